@@ -90,8 +90,8 @@ nlohmann::json PileScene()
 class ContactCounter : public hk::Component {
 public:
     long heard = 0;
-    void OnCollisionEnter(const hk::Collision2D& c) override { heard += c.contactCount; }
-    void OnCollisionStay(const hk::Collision2D& c) override { heard += c.contactCount; }
+    void OnCollisionEnter(const hk::Collision2D& c) override { heard += c.ContactCount(); }
+    void OnCollisionStay(const hk::Collision2D& c) override { heard += c.ContactCount(); }
     void OnCollisionExit(const hk::Collision2D&) override { ++heard; }
 };
 

@@ -153,9 +153,8 @@ void BM_BodyCollisionClassifyStep(benchmark::State& state)
         wall[static_cast<size_t>(i)].normal = {1.0f, 0.0f};
     }
     hk::Collision2D onFloor, onWall;
-    onFloor.contactCount = onWall.contactCount = 8;
-    onFloor.contacts = floor.data();
-    onWall.contacts = wall.data();
+    onFloor.SetContacts(floor.data(), 8);
+    onWall.SetContacts(wall.data(), 8);
 
     long before = allocations.load();
     long steps = 0;

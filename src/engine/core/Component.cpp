@@ -23,6 +23,12 @@ void Component::SetEnabled(bool on)
     }
 }
 
+void Component::StopListening(ContactCallback callback)
+{
+    listening &= static_cast<uint8_t>(~callback);
+    if (owner) owner->CountContactListeners();
+}
+
 const std::shared_ptr<bool>& Component::TaskOwnerToken()
 {
     if (!alive) alive = std::make_shared<bool>(!destroyed);

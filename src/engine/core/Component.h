@@ -6,6 +6,7 @@
 // which it was destroyed. Contact callbacks arrive after each physics step.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -48,12 +49,27 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-    virtual void OnCollisionEnter(const Collision2D&) {}
-    virtual void OnCollisionStay(const Collision2D&) {}
-    virtual void OnCollisionExit(const Collision2D&) {}
-    virtual void OnTriggerEnter(Collider2D&) {}
-    virtual void OnTriggerExit(Collider2D&) {}
+    // Contact callbacks. The base versions do nothing but note that this component does not
+    // listen, so that later reports skip it, and skip whole pairs nobody listens to; an override
+    // never calls them.
+    virtual void OnCollisionEnter(const Collision2D&) { StopListening(ListensCollisionEnter); }
+    virtual void OnCollisionStay(const Collision2D&) { StopListening(ListensCollisionStay); }
+    virtual void OnCollisionExit(const Collision2D&) { StopListening(ListensCollisionExit); }
+    virtual void OnTriggerEnter(Collider2D&) { StopListening(ListensTriggerEnter); }
+    virtual void OnTriggerExit(Collider2D&) { StopListening(ListensTriggerExit); }
     virtual void OnJointBreak(Joint2D&) {}
+
+    enum ContactCallback : uint8_t {
+        ListensCollisionEnter = 1 << 0,
+        ListensCollisionStay = 1 << 1,
+        ListensCollisionExit = 1 << 2,
+        ListensTriggerEnter = 1 << 3,
+        ListensTriggerExit = 1 << 4,
+        ListensToAllContacts = 0x1f,
+    };
+    // The contact callbacks this component may still want: all of them until a base version
+    // is called.
+    uint8_t ContactListening() const { return listening; }
 
     // Shared flag that turns false when this component is destroyed. Awaited sequences started
     // by the component hold it and are dropped instead of resuming into freed memory.
@@ -62,6 +78,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    void StopListening(ContactCallback callback);
 
     GameObject* owner = nullptr;
     std::string typeName;
@@ -71,6 +88,7 @@ private:
     bool started = false;
     bool isEnabledNow = false;
     bool destroyed = false;
+    uint8_t listening = ListensToAllContacts;
 };
 
 } // namespace hk

@@ -60,8 +60,17 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, std::s
     c->owner = this;
     c->typeName = std::move(typeName);
     components.push_back(std::move(component));
+    contactListeners |= c->listening;
     if (!destroyed && owningScene->IsLoaded() && activeInHierarchy() && World::Exists()) World::Get().Activate(*c);
     return c;
+}
+
+void GameObject::CountContactListeners()
+{
+    contactListeners = 0;
+    for (const auto& c : components) {
+        if (!c->IsDestroyed()) contactListeners |= c->listening;
+    }
 }
 
 GameObject* GameObject::FindChild(std::string_view path)

@@ -46,6 +46,8 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    // The contact callbacks any of its components may want (Component::ContactCallback bits).
+    uint8_t ContactListeners() const { return contactListeners; }
 
     template <class T>
     T* GetComponent() const
@@ -94,11 +96,14 @@ public:
 private:
     friend class World;
     friend class Scene;
+    friend class Component;
     void PropagateActive(bool wasActive);
+    void CountContactListeners();
 
     Scene* owningScene;
     std::vector<std::unique_ptr<Component>> components;
     int layer = 0;
+    uint8_t contactListeners = 0;
     bool activeFlag = true;
     bool destroyed = false;
 };

@@ -1,6 +1,7 @@
 #include "engine/physics/Collider2D.h"
 
 #include "engine/physics/ColliderShapes.h"
+#include "engine/physics/ContactReports.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -55,12 +56,74 @@ void from_json(const nlohmann::json& j, CapsuleDirection2D& d)
 
 void to_json(nlohmann::json& j, const CapsuleDirection2D& d) { j = d == CapsuleDirection2D::Vertical ? "Vertical" : "Horizontal"; }
 
+// [Collision2D]
+
+Collision2D::Collision2D(const Collision2D& other) { *this = other; }
+
+Collision2D& Collision2D::operator=(const Collision2D& other)
+{
+    collider = other.collider;
+    otherCollider = other.otherCollider;
+    rigidbody = other.rigidbody;
+    otherRigidbody = other.otherRigidbody;
+    gameObject = other.gameObject;
+    colliderHandle = other.colliderHandle;
+    enabled = other.enabled;
+    if (other.source) {
+        // The live report's points go with the callback; its velocity is worth keeping.
+        relativeVelocity = other.RelativeVelocity();
+        contactCount = 0;
+        contacts = nullptr;
+    } else {
+        relativeVelocity = other.relativeVelocity;
+        contactCount = other.contactCount;
+        contacts = other.contacts;
+    }
+    source = nullptr;
+    resolved = true;
+    return *this;
+}
+
+void Collision2D::Resolve() const
+{
+    if (resolved) return;
+    resolved = true;
+    if (!source) return;
+    contactCount = source->PointCount(report);
+    contacts = source->Points(report, side);
+}
+
+int Collision2D::ContactCount() const
+{
+    if (source && !resolved) return source->PointCount(report);
+    return contactCount;
+}
+
+const ContactPoint2D& Collision2D::GetContact(int index) const
+{
+    Resolve();
+    return contacts[index];
+}
+
 int Collision2D::GetContacts(std::span<ContactPoint2D> out) const
 {
+    Resolve();
     int n = std::min(contactCount, static_cast<int>(out.size()));
     for (int i = 0; i < n; ++i) out[static_cast<size_t>(i)] = contacts[i];
     return n;
 }
+
+Vec2 Collision2D::RelativeVelocity() const { return source ? source->Velocity(report, side) : relativeVelocity; }
+
+void Collision2D::SetContacts(const ContactPoint2D* points, int count)
+{
+    source = nullptr;
+    resolved = true;
+    contacts = points;
+    contactCount = count;
+}
+
+void Collision2D::SetRelativeVelocity(Vec2 v) { relativeVelocity = v; }
 
 bool Collision2D::OtherExists() const
 {

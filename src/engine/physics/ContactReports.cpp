@@ -18,28 +18,39 @@ Vec2 RelativeVelocity(const b2Body* a, const b2Body* b, const b2Vec2& point)
 }
 
 // The components of an object that hear about contacts: every one not destroyed, enabled or not,
-// as Unity does, so that a disabled behaviour can be switched on by what touches it.
+// as Unity does, so that a disabled behaviour can be switched on by what touches it. Those that
+// never overrode the callback are passed over.
 template <class Call>
-void CallComponents(GameObject& object, Call&& call)
+void CallComponents(GameObject& object, uint8_t callback, Call&& call)
 {
-    if (!object.activeInHierarchy()) return;
+    if (!(object.ContactListeners() & callback) || !object.activeInHierarchy()) return;
     const auto& components = object.Components();
     size_t count = components.size(); // components added by a callee are not called this time
     for (size_t i = 0; i < count && i < components.size(); ++i) {
         Component* c = components[i].get();
-        if (!c->IsDestroyed()) call(*c);
+        if ((c->ContactListening() & callback) && !c->IsDestroyed()) call(*c);
     }
 }
 
 // The collider's object and, when the body sits on another object, the body's object too.
 template <class Call>
-void CallReceivers(Collider2D& self, Call&& call)
+void CallReceivers(Collider2D& self, uint8_t callback, Call&& call)
 {
     if (self.IsDestroyed()) return;
     GameObject& own = self.gameObject();
     Rigidbody2D* body = self.AttachedRigidbody();
-    CallComponents(own, call);
-    if (body && !body->IsDestroyed() && &body->gameObject() != &own) CallComponents(body->gameObject(), call);
+    CallComponents(own, callback, call);
+    if (body && !body->IsDestroyed() && &body->gameObject() != &own) CallComponents(body->gameObject(), callback, call);
+}
+
+// The callbacks that the receivers of a collider's reports may want.
+uint8_t ListenersOf(const Collider2D* c)
+{
+    if (!c || c->IsDestroyed()) return 0;
+    uint8_t bits = c->gameObject().ContactListeners();
+    const Rigidbody2D* body = c->AttachedRigidbody();
+    if (body && &body->gameObject() != &c->gameObject()) bits |= body->gameObject().ContactListeners();
+    return bits;
 }
 
 } // namespace
@@ -111,6 +122,8 @@ void ContactReports::BeginContact(b2Contact* contact)
 
 void ContactReports::EndContact(b2Contact* contact)
 {
+    // A callee is ending a contact that a report still to be told may read.
+    SettlePending();
     Collider2D* a = ColliderOf(contact->GetFixtureA());
     Collider2D* b = ColliderOf(contact->GetFixtureB());
     if (!a || !b) return;
@@ -139,7 +152,11 @@ void ContactReports::PreSolve(b2Contact* contact, const b2Manifold*)
     Collider2D* b = ColliderOf(contact->GetFixtureB());
     if (!a || !b) return;
     int index = FindPair(a, b, false);
-    if (index >= 0 && pairs[static_cast<size_t>(index)].disableNext) contact->SetEnabled(false);
+    if (index < 0) return;
+    Pair& p = pairs[static_cast<size_t>(index)];
+    if (!p.disableNext) return;
+    contact->SetEnabled(false);
+    p.disabledInStep = stepsDelivered;
 }
 
 void ContactReports::Forget(Collider2D& collider)
@@ -159,16 +176,55 @@ void ContactReports::Forget(Collider2D& collider)
     collider.pairs.clear();
 }
 
-void ContactReports::AddCollisionReports(Phase phase, int pairIndex)
+void ContactReports::AddReport(Phase phase, int pairIndex)
 {
     const Pair& pair = pairs[static_cast<size_t>(pairIndex)];
+    bool trigger = phase == Phase::TriggerEnter || phase == Phase::TriggerExit;
+    // A trigger call needs the other collider itself; a side whose partner was freed hears nothing.
+    if (trigger && (!pair.a || !pair.b)) return;
     Report& r = reports.emplace_back();
     r.phase = phase;
     r.pair = pairIndex;
-    r.firstPoint = points.size();
-    if (phase != Phase::End && pair.a) {
-        // Points once, seen from a (normals from b towards a); b is told them flipped.
-        for (int k = 0; k < pair.contactCount; ++k) {
+    if (trigger) return;
+    r.enabled = pair.disabledInStep != stepsDelivered;
+    if (phase == Phase::Begin) {
+        r.velocity[0] = pair.beginVelocity;
+        r.velocity[1] = -pair.beginVelocity;
+        r.velocityKnown = true;
+    } else if (phase == Phase::End) {
+        // No points left: each side measures at the other's position, as it has no better place.
+        r.pointCount = 0;
+        r.firstPoint = 0;
+        r.velocityKnown = true;
+        if (pair.a && pair.b && pair.a->host && pair.b->host) {
+            r.velocity[0] = RelativeVelocity(pair.a->host, pair.b->host, pair.b->host->GetPosition());
+            r.velocity[1] = RelativeVelocity(pair.b->host, pair.a->host, pair.a->host->GetPosition());
+        }
+    }
+}
+
+int ContactReports::PointCount(int report)
+{
+    Report& r = reports[static_cast<size_t>(report)];
+    if (r.pointCount < 0) {
+        const Pair& pair = pairs[static_cast<size_t>(r.pair)];
+        r.pointCount = 0;
+        if (pair.a) {
+            for (int k = 0; k < pair.contactCount; ++k) r.pointCount += pair.contacts[k]->GetManifold()->pointCount;
+        }
+    }
+    return r.pointCount;
+}
+
+const ContactPoint2D* ContactReports::Points(int report, int side)
+{
+    Report& r = reports[static_cast<size_t>(report)];
+    if (r.firstPoint < 0) {
+        const Pair& pair = pairs[static_cast<size_t>(r.pair)];
+        size_t first = points.size();
+        // Seen from a (normals from b towards a), then the same flipped for b. The room was
+        // reserved in the build, so earlier reports' points never move.
+        for (int k = 0; pair.a && k < pair.contactCount; ++k) {
             b2Contact* contact = pair.contacts[k];
             const b2Manifold* m = contact->GetManifold();
             b2WorldManifold wm;
@@ -179,34 +235,47 @@ void ContactReports::AddCollisionReports(Phase phase, int pairIndex)
                 points.push_back({ToVec(wm.points[i]), normal, wm.separations[i], m->points[i].normalImpulse,
                                   m->points[i].tangentImpulse});
             }
-            r.enabled = r.enabled && contact->IsEnabled();
         }
+        size_t count = points.size() - first;
+        for (size_t i = 0; i < count; ++i) {
+            ContactPoint2D flipped = points[first + i];
+            flipped.normal = -flipped.normal;
+            points.push_back(flipped);
+        }
+        r.firstPoint = static_cast<int>(first);
+        r.pointCount = static_cast<int>(count);
     }
-    r.pointCount = static_cast<int>(points.size() - r.firstPoint);
-    // The other body's velocity minus a's, at the first point: worked out once, b sees it negated.
-    // Without points (an exit) each side measures at the other's position, as it has no better place.
-    const bool bothHosted = pair.a && pair.b && pair.a->host && pair.b->host;
-    if (phase == Phase::Begin) {
-        r.velocity[0] = pair.beginVelocity;
-        r.velocity[1] = -pair.beginVelocity;
-    } else if (bothHosted && r.pointCount > 0) {
-        Vec2 at = points[r.firstPoint].point;
-        r.velocity[0] = RelativeVelocity(pair.a->host, pair.b->host, b2Vec2(at.x, at.y));
-        r.velocity[1] = -r.velocity[0];
-    } else if (bothHosted) {
-        r.velocity[0] = RelativeVelocity(pair.a->host, pair.b->host, pair.b->host->GetPosition());
-        r.velocity[1] = RelativeVelocity(pair.b->host, pair.a->host, pair.a->host->GetPosition());
-    }
+    return points.data() + r.firstPoint + side * r.pointCount;
 }
 
-void ContactReports::AddTriggerReports(Phase phase, int pairIndex)
+Vec2 ContactReports::Velocity(int report, int side)
 {
-    const Pair& pair = pairs[static_cast<size_t>(pairIndex)];
-    // A trigger call needs the other collider itself; a side whose partner was freed hears nothing.
-    if (!pair.a || !pair.b) return;
-    Report& r = reports.emplace_back();
-    r.phase = phase;
-    r.pair = pairIndex;
+    Report& r = reports[static_cast<size_t>(report)];
+    if (!r.velocityKnown) {
+        // The other body's velocity minus a's at the first point; b sees it negated.
+        const Pair& pair = pairs[static_cast<size_t>(r.pair)];
+        if (pair.a && pair.b && pair.a->host && pair.b->host) {
+            const ContactPoint2D* own = Points(report, 0);
+            b2Vec2 at = r.pointCount > 0 ? B2(own[0].point) : pair.b->host->GetPosition();
+            r.velocity[0] = RelativeVelocity(pair.a->host, pair.b->host, at);
+            r.velocity[1] = -r.velocity[0];
+        }
+        r.velocityKnown = true;
+    }
+    return r.velocity[side];
+}
+
+void ContactReports::SettlePending()
+{
+    if (delivering < 0 || settled) return;
+    settled = true;
+    for (int i = delivering; i < static_cast<int>(reports.size()); ++i) {
+        Phase phase = reports[static_cast<size_t>(i)].phase;
+        if (phase != Phase::Begin && phase != Phase::Stay) continue;
+        PointCount(i);
+        Points(i, 0);
+        Velocity(i, 0);
+    }
 }
 
 void ContactReports::Build(bool stepReports)
@@ -215,6 +284,16 @@ void ContactReports::Build(bool stepReports)
     points.clear();
     released.clear();
     for (auto& list : byPhase) list.clear();
+    size_t pointRoom = 0;
+    auto list = [&](Phase phase, int index, const Pair& p) {
+        static constexpr uint8_t callbacks[PhaseCount] = {
+            Component::ListensCollisionEnter, Component::ListensCollisionStay, Component::ListensCollisionExit,
+            Component::ListensTriggerEnter, Component::ListensTriggerExit};
+        uint8_t callback = callbacks[static_cast<size_t>(phase)];
+        if (!((ListenersOf(p.a) | ListenersOf(p.b)) & callback)) return;
+        byPhase[static_cast<size_t>(phase)].push_back(index);
+        if (phase == Phase::Begin || phase == Phase::Stay) pointRoom += static_cast<size_t>(p.contactCount) * b2_maxManifoldPoints * 2;
+    };
     for (size_t i = 0; i < pairs.size(); ++i) {
         Pair& p = pairs[i];
         if (stepReports) p.disableNext = false;
@@ -224,30 +303,25 @@ void ContactReports::Build(bool stepReports)
             if (!stepReports) continue;
             if (!p.reported) {
                 p.reported = true;
-                byPhase[static_cast<size_t>(p.trigger ? Phase::TriggerEnter : Phase::Begin)].push_back(index);
+                list(p.trigger ? Phase::TriggerEnter : Phase::Begin, index, p);
             } else if (!p.trigger) {
-                byPhase[static_cast<size_t>(Phase::Stay)].push_back(index);
+                list(Phase::Stay, index, p);
             }
         } else {
-            if (p.reported) byPhase[static_cast<size_t>(p.trigger ? Phase::TriggerExit : Phase::End)].push_back(index);
+            if (p.reported) list(p.trigger ? Phase::TriggerExit : Phase::End, index, p);
             released.push_back(index);
         }
     }
+    points.reserve(pointRoom);
     // Begin, stay, end, trigger enter, trigger exit; within a phase the pairs' order.
     for (size_t phase = 0; phase < PhaseCount; ++phase) {
-        for (int index : byPhase[phase]) {
-            Phase ph = static_cast<Phase>(phase);
-            if (ph == Phase::TriggerEnter || ph == Phase::TriggerExit) {
-                AddTriggerReports(ph, index);
-            } else {
-                AddCollisionReports(ph, index);
-            }
-        }
+        for (int index : byPhase[phase]) AddReport(static_cast<Phase>(phase), index);
     }
 }
 
-void ContactReports::DeliverCollision(const Report& r, int side)
+void ContactReports::DeliverCollision(int report, int side)
 {
+    const Report& r = reports[static_cast<size_t>(report)];
     Pair& pair = pairs[static_cast<size_t>(r.pair)];
     // Read from the pair now: an earlier callee may have freed a collider since the build.
     Collider2D* self = side == 0 ? pair.a : pair.b;
@@ -262,39 +336,30 @@ void ContactReports::DeliverCollision(const Report& r, int side)
         c.gameObject = &other->gameObject();
         c.colliderHandle = other->Handle();
     }
-    c.relativeVelocity = r.velocity[side];
-    ContactPoint2D flipped[MaxPairContacts * b2_maxManifoldPoints];
-    c.contactCount = r.pointCount;
-    if (r.pointCount > 0) {
-        const ContactPoint2D* own = points.data() + r.firstPoint;
-        if (side == 0) {
-            c.contacts = own;
-        } else {
-            for (int i = 0; i < r.pointCount; ++i) {
-                flipped[i] = own[i];
-                flipped[i].normal = -own[i].normal;
-            }
-            c.contacts = flipped;
-        }
-    }
+    c.source = this;
+    c.report = report;
+    c.side = side;
     if (r.phase == Phase::End) {
-        CallReceivers(*self, [&c](Component& comp) { comp.OnCollisionExit(c); });
+        CallReceivers(*self, Component::ListensCollisionExit, [&c](Component& comp) { comp.OnCollisionExit(c); });
         return;
     }
     // The other side's callee may have switched the contact off a moment ago.
     c.enabled.value = r.enabled && !pair.disableNext;
     c.enabled.request = &pair.disableNext;
     if (r.phase == Phase::Begin) {
-        CallReceivers(*self, [&c](Component& comp) { comp.OnCollisionEnter(c); });
+        CallReceivers(*self, Component::ListensCollisionEnter, [&c](Component& comp) { comp.OnCollisionEnter(c); });
     } else {
-        CallReceivers(*self, [&c](Component& comp) { comp.OnCollisionStay(c); });
+        CallReceivers(*self, Component::ListensCollisionStay, [&c](Component& comp) { comp.OnCollisionStay(c); });
     }
     c.enabled.request = nullptr;
 }
 
 void ContactReports::Deliver(bool stepReports)
 {
-    for (const Report& r : reports) {
+    settled = false;
+    for (size_t i = 0; i < reports.size(); ++i) {
+        const Report& r = reports[i];
+        delivering = static_cast<int>(i);
         if (r.phase == Phase::TriggerEnter || r.phase == Phase::TriggerExit) {
             for (int side = 0; side < 2; ++side) {
                 const Pair& pair = pairs[static_cast<size_t>(r.pair)];
@@ -302,16 +367,17 @@ void ContactReports::Deliver(bool stepReports)
                 Collider2D* other = side == 0 ? pair.b : pair.a;
                 if (!receiver || !other) continue;
                 if (r.phase == Phase::TriggerEnter) {
-                    CallReceivers(*receiver, [other](Component& comp) { comp.OnTriggerEnter(*other); });
+                    CallReceivers(*receiver, Component::ListensTriggerEnter, [other](Component& comp) { comp.OnTriggerEnter(*other); });
                 } else {
-                    CallReceivers(*receiver, [other](Component& comp) { comp.OnTriggerExit(*other); });
+                    CallReceivers(*receiver, Component::ListensTriggerExit, [other](Component& comp) { comp.OnTriggerExit(*other); });
                 }
             }
         } else {
-            DeliverCollision(r, 0);
-            DeliverCollision(r, 1);
+            DeliverCollision(static_cast<int>(i), 0);
+            DeliverCollision(static_cast<int>(i), 1);
         }
     }
+    delivering = -1;
     if (stepReports) {
         disableRequests = 0;
         for (const Report& r : reports) {
@@ -328,6 +394,7 @@ void ContactReports::DeliverStep()
 {
     disableRequests = 0;
     Build(true);
+    ++stepsDelivered;
     Deliver(true);
 }
 

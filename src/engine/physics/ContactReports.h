@@ -2,9 +2,15 @@
 //
 // During a step Box2D only tells this class which shapes began or stopped touching; it keeps one
 // record per pair of colliders (several Box2D contacts may make one pair: edge chains, cut
-// polygons). After the step it builds every report first and only then calls the components, so
+// polygons). After the step it lists every report first and only then calls the components, so
 // a callee may disable, move or destroy anything without pulling the records from under the loop.
-// Buffers are kept from step to step: a scene at rest allocates nothing here.
+//
+// A pile of bodies makes hundreds of reports a step, so the work goes where somebody listens:
+// pairs whose sides have no component overriding the callback make no report, and a report's
+// points and velocity are read from Box2D only when a receiver asks. The first callee that is
+// about to change a body or end a contact first has every report still to come worked out, so
+// each one reads as the step left it. Buffers are kept from step to step: a scene at rest
+// allocates nothing here.
 #pragma once
 
 #include "engine/physics/Collision2D.h"
@@ -40,6 +46,10 @@ public:
 
     int PairCount() const { return static_cast<int>(pairs.size() - freePairs.size()); }
 
+    // A body is about to be moved or its velocity changed: reports still to be told are worked
+    // out now, from the step's state.
+    void BeforeBodyChange() { SettlePending(); }
+
 private:
     enum class Phase : uint8_t { Begin, Stay, End, TriggerEnter, TriggerExit };
     static constexpr size_t PhaseCount = 5;
@@ -55,30 +65,40 @@ private:
         int contactCount = 0;     // of them, those listed below
         b2Contact* contacts[MaxPairContacts] = {};
         Vec2 beginVelocity{};     // b's point velocity minus a's as they met
+        uint32_t disabledInStep = ~0u; // the step whose solve left it out, counted as below
     };
-    // One per pair and phase; both sides are told from it. Kept small: a crowded scene makes
-    // hundreds every step, and the Collision2D each side sees is filled only as it is called.
+    // One per pair and phase; both sides are told from it. Points and velocity are filled in
+    // when first asked for.
     struct Report {
         Phase phase = Phase::Begin;
-        bool enabled = true;   // every Box2D contact of the pair took part in the solve
+        bool enabled = true; // every Box2D contact of the pair took part in the solve
+        bool velocityKnown = false;
         int pair = 0;
-        int pointCount = 0;    // points seen from a, at `firstPoint` in `points`
-        size_t firstPoint = 0;
+        int pointCount = -1;   // -1: not counted yet
+        int firstPoint = -1;   // the points seen from a, then seen from b; -1: not read yet
         Vec2 velocity[2] = {}; // the other side's velocity minus a's, then minus b's
     };
+    friend struct Collision2D;
+    int PointCount(int report);
+    const ContactPoint2D* Points(int report, int side);
+    Vec2 Velocity(int report, int side);
+    void SettlePending();
+
     int FindPair(Collider2D* a, Collider2D* b, bool trigger) const;
     int AddPair(Collider2D* a, Collider2D* b, bool trigger);
     void ReleasePair(int index);
     void Build(bool stepReports);
-    void AddCollisionReports(Phase phase, int pairIndex);
-    void AddTriggerReports(Phase phase, int pairIndex);
+    void AddReport(Phase phase, int pairIndex);
     // Tells one side of a collision report.
-    void DeliverCollision(const Report& r, int side);
+    void DeliverCollision(int report, int side);
     void Deliver(bool stepReports);
 
     std::vector<Pair> pairs;
     std::vector<int> freePairs;
     int disableRequests = 0;
+    uint32_t stepsDelivered = 0;
+    int delivering = -1;   // the report being told, or -1 outside a delivery
+    bool settled = false;  // every report of this delivery has been worked out
     // Reused every step.
     std::vector<Report> reports;
     std::vector<ContactPoint2D> points;

@@ -166,6 +166,7 @@ void PhysicsSystem::SyncBody(Rigidbody2D& rb)
     if (!rb.body) return;
     Pose2D now = TransformPose(rb.transform());
     if (now == rb.written) return;
+    BodyChanging();
     rb.body->SetTransform(B2(now.position), now.rotation * Deg2Rad);
     rb.body->SetAwake(true);
     rb.written = now;

@@ -189,11 +189,17 @@ void Rigidbody2D::ResetPoses()
     written = current;
 }
 
+void Rigidbody2D::BeforeChange()
+{
+    if (system) system->BodyChanging();
+}
+
 void Rigidbody2D::SetBodyType(RigidbodyType2D type)
 {
     if (type == bodyType) return;
     bodyType = type;
     if (!body) return;
+    BeforeChange();
     body->SetType(B2Type(type));
     ApplyConstraints();
 }
@@ -240,6 +246,7 @@ void Rigidbody2D::SetPosition(Vec2 position)
         return;
     }
     if (system) system->SyncBody(*this);
+    BeforeChange();
     body->SetTransform(B2(position), body->GetAngle());
     body->SetAwake(true);
     current.position = position;
@@ -253,6 +260,7 @@ void Rigidbody2D::SetRotation(float degrees)
         return;
     }
     if (system) system->SyncBody(*this);
+    BeforeChange();
     body->SetTransform(body->GetPosition(), degrees * Deg2Rad);
     body->SetAwake(true);
     current.rotation = degrees;
@@ -276,7 +284,9 @@ Vec2 Rigidbody2D::Velocity() const { return body ? ToVec(body->GetLinearVelocity
 void Rigidbody2D::SetVelocity(Vec2 v)
 {
     velocity = v;
-    if (body) body->SetLinearVelocity(B2(v));
+    if (!body) return;
+    BeforeChange();
+    body->SetLinearVelocity(B2(v));
 }
 
 float Rigidbody2D::AngularVelocity() const { return body ? body->GetAngularVelocity() * Rad2Deg : angularVelocity; }
@@ -284,7 +294,9 @@ float Rigidbody2D::AngularVelocity() const { return body ? body->GetAngularVeloc
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond)
 {
     angularVelocity = degreesPerSecond;
-    if (body) body->SetAngularVelocity(degreesPerSecond * Deg2Rad);
+    if (!body) return;
+    BeforeChange();
+    body->SetAngularVelocity(degreesPerSecond * Deg2Rad);
 }
 
 Vec2 Rigidbody2D::GetPointVelocity(Vec2 worldPoint) const
@@ -296,6 +308,7 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode)
 {
     if (!body || force == Vec2{}) return;
     if (mode == ForceMode2D::Impulse) {
+        BeforeChange();
         body->ApplyLinearImpulseToCenter(B2(force), true);
     } else {
         body->ApplyForceToCenter(B2(force), true);
@@ -306,6 +319,7 @@ void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mo
 {
     if (!body || force == Vec2{}) return;
     if (mode == ForceMode2D::Impulse) {
+        BeforeChange();
         body->ApplyLinearImpulse(B2(force), B2(worldPoint), true);
     } else {
         body->ApplyForce(B2(force), B2(worldPoint), true);
@@ -316,6 +330,7 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode)
 {
     if (!body || torque == 0.0f) return;
     if (mode == ForceMode2D::Impulse) {
+        BeforeChange();
         body->ApplyAngularImpulse(torque, true);
     } else {
         body->ApplyTorque(torque, true);

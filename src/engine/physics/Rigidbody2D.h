@@ -147,6 +147,8 @@ private:
     void ApplyMass();
     void ApplyConstraints();
     void ResetPoses();
+    // Lets the reports of the step in delivery read the body as the step left it first.
+    void BeforeChange();
 
     // Authored values.
     RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;

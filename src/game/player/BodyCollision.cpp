@@ -69,14 +69,14 @@ void BodyCollision::AddContact(const Collision2D& collision, bool continuing)
 {
     if (!collision.enabled) return;
     Vec2 bodyPosition = body ? body->Position() : transform().Position();
-    int count = std::min(collision.contactCount, contactPointsLimit);
+    int count = std::min(collision.ContactCount(), contactPointsLimit);
     for (int i = 0; i < count; ++i) {
         const ContactPoint2D& c = collision.GetContact(i);
         FixedContactPoint2D& p = contactPoints[static_cast<size_t>(i)];
         p = {collision.collider, c.point, FixContactNormal(c.normal, c.point, bodyPosition)};
         AddFixedNormal(p.normal);
     }
-    if (continuing && collision.contactCount > 0) crushImpulse += std::fabs(collision.GetContact(0).normalImpulse);
+    if (continuing && collision.ContactCount() > 0) crushImpulse += std::fabs(collision.GetContact(0).normalImpulse);
 }
 
 void BodyCollision::OnCollisionEnter(const Collision2D& collision) { AddContact(collision, false); }

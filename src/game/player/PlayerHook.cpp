@@ -133,14 +133,12 @@ void PlayerHook::FixedUpdate()
 
 void PlayerHook::OnCollisionEnter(const Collision2D& collision)
 {
-    if (!MachineActive() || !fsm->IsState("ForwardFlight") || collision.contactCount < 1) return;
+    if (!MachineActive() || !fsm->IsState("ForwardFlight") || collision.ContactCount() < 1) return;
     Vec2 p = collision.GetContact(0).point;
     float d = Distance(PlayerPosition(), p);
     // The nearest surface of the flight wins; an equally near later one does not replace it.
     if (hitCollision && d >= hitDistance) return;
-    hitCollision = collision;
-    hitCollision->contacts = nullptr; // the points live only during the report
-    hitCollision->contactCount = 0;
+    hitCollision = collision; // a copy: the points, which live only during the report, stay behind
     hitPoint = p;
     hitDistance = d;
     PlaceHook(p, {});

@@ -98,8 +98,8 @@ TEST(ContactReports, BeginCarriesTheImpactVelocity)
     const auto* enter = t.world.GetSceneAt(0)->Find("Ball")->GetComponent<ContactLog>()->Last("enter");
     ASSERT_TRUE(enter);
     // Dropped 3 units: about sqrt(2 * 10 * 3) = 7.7 units per second, the floor moving up relative to it.
-    EXPECT_GT(enter->collision.relativeVelocity.y, 7.0f);
-    EXPECT_LT(enter->collision.relativeVelocity.y, 8.5f);
+    EXPECT_GT(enter->collision.RelativeVelocity().y, 7.0f);
+    EXPECT_LT(enter->collision.RelativeVelocity().y, 8.5f);
 }
 
 TEST(ContactReports, TriggerReportsEnterAndExitToBothSidesAndPushesNothing)

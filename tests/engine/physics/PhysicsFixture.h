@@ -95,8 +95,8 @@ private:
     void Record(const char* kind, const Collision2D& c)
     {
         ContactEvent e{kind, StepNow(), c.gameObject ? c.gameObject->name : "", c, {}, c.otherCollider};
-        e.points.assign(c.contacts, c.contacts + c.contactCount);
-        e.collision.contacts = nullptr;
+        e.points.resize(static_cast<size_t>(c.ContactCount()));
+        c.GetContacts(e.points);
         events.push_back(std::move(e));
     }
 };

@@ -73,8 +73,7 @@ struct Sensor {
 Collision2D Record(std::vector<ContactPoint2D>& points)
 {
     Collision2D c;
-    c.contactCount = static_cast<int>(points.size());
-    c.contacts = points.data();
+    c.SetContacts(points.data(), static_cast<int>(points.size()));
     return c;
 }
 

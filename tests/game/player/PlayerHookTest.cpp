@@ -165,8 +165,7 @@ TEST(PlayerHook, TheHitNearestToTheCharacterWinsAndATieKeepsTheEarlier)
             report.collider = collider;
             report.gameObject = &collider->gameObject();
             report.colliderHandle = collider->Handle();
-            report.contactCount = 1;
-            report.contacts = &point;
+            report.SetContacts(&point, 1);
             r.hook->OnCollisionEnter(report);
             if (std::string(h.object) == c.winner && winnerPoint.y == 0.0f) winnerPoint = point.point;
         }
