@@ -5,7 +5,10 @@
 #include "engine/data/Project.h"
 #include "engine/physics/Physics2D.h"
 
+#include <array>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 
 using hk::test::ContactLog;
 using hk::test::Floor;
@@ -293,4 +296,246 @@ TEST(ContactReports, StoredReportKnowsWhenTheOtherSideIsGone)
     EXPECT_FALSE(kept.OtherExists());
     kept.enabled = false; // a copy asks nothing of the world
     t.Steps(1);
+}
+
+namespace {
+
+// Two boxes sliding apart on the floor; every side hears through a Meddler added from code.
+const std::string SlidingPair = R"({"objects": [)" + Floor() + R"(,
+    {"name": "Left", "position": [-3, 0.55], "components": [
+        {"type": "Rigidbody2D", "velocity": [-3, 0]}, {"type": "BoxCollider2D"}]},
+    {"name": "Right", "position": [3, 0.55], "components": [
+        {"type": "Rigidbody2D", "velocity": [2.5, 0]}, {"type": "BoxCollider2D"}]}]})";
+
+using Disturb = void (*)(hk::GameObject& box);
+
+// The first receiver told in `step` disturbs the box its own report is not about, so that box's
+// report with the floor is told after the disturbance.
+struct Plan {
+    int64_t step = -1;
+    Disturb disturb = nullptr; // null for the undisturbed run
+    std::string target;        // the box picked, named in both runs alike
+};
+
+class Meddler : public ContactLog {
+public:
+    explicit Meddler(Plan& p) : plan(p) {}
+    void OnCollisionStay(const hk::Collision2D& c) override
+    {
+        if (plan.target.empty() && hk::PhysicsSystem::Current()->StepCount() == plan.step) {
+            bool left = gameObject().name == "Left" || (c.gameObject && c.gameObject->name == "Left");
+            plan.target = left ? "Right" : "Left";
+            if (plan.disturb) plan.disturb(*gameObject().scene().Find(plan.target));
+        }
+        int count = c.ContactCount();
+        std::array<hk::ContactPoint2D, 16> room;
+        EXPECT_EQ(c.GetContacts(room), count) << gameObject().name << " told of " << (c.gameObject ? c.gameObject->name : "");
+        ContactLog::OnCollisionStay(c);
+    }
+
+private:
+    Plan& plan;
+};
+
+// Runs SlidingPair for `steps` steps; returns each object's stays heard in the last one.
+std::map<std::string, std::vector<hk::test::ContactEvent>> StaysOfLastStep(Plan& plan, int steps)
+{
+    PhysicsWorld t;
+    hk::Scene& s = t.Load(SlidingPair);
+    for (const char* name : {"Floor", "Left", "Right"}) s.Find(name)->AddComponent<Meddler>(plan);
+    plan.step = steps;
+    t.Steps(steps);
+    std::map<std::string, std::vector<hk::test::ContactEvent>> heard;
+    for (const char* name : {"Floor", "Left", "Right"}) {
+        heard[name];
+        hk::GameObject* o = s.Find(name);
+        if (!o) continue; // destroyed by the disturbance
+        for (const auto& e : o->GetComponent<Meddler>()->events) {
+            if (e.step == steps && e.kind == "stay") heard[name].push_back(e);
+        }
+    }
+    // The frames after: flushing what was destroyed, ending what was switched off.
+    t.Steps(3);
+    return heard;
+}
+
+void ExpectSameReport(const hk::test::ContactEvent& got, const hk::test::ContactEvent& want)
+{
+    EXPECT_EQ(got.other, want.other);
+    EXPECT_EQ(static_cast<bool>(got.collision.enabled), static_cast<bool>(want.collision.enabled));
+    EXPECT_NEAR(got.collision.RelativeVelocity().x, want.collision.RelativeVelocity().x, 1e-5f);
+    EXPECT_NEAR(got.collision.RelativeVelocity().y, want.collision.RelativeVelocity().y, 1e-5f);
+    ASSERT_EQ(got.points.size(), want.points.size());
+    for (size_t i = 0; i < got.points.size(); ++i) {
+        EXPECT_NEAR(got.points[i].point.x, want.points[i].point.x, 1e-5f);
+        EXPECT_NEAR(got.points[i].point.y, want.points[i].point.y, 1e-5f);
+        EXPECT_NEAR(got.points[i].normal.y, want.points[i].normal.y, 1e-5f);
+        EXPECT_NEAR(got.points[i].separation, want.points[i].separation, 1e-5f);
+        EXPECT_NEAR(got.points[i].normalImpulse, want.points[i].normalImpulse, 1e-5f);
+    }
+}
+
+} // namespace
+
+TEST(ContactReports, ReportsToldAfterACalleeChangedABodyReadAsTheStepLeftThem)
+{
+    // Box2D is deterministic: whatever the first receiver does to the other box, every report of
+    // that step must read exactly as in the run where it did nothing.
+    struct Case {
+        const char* what;
+        Disturb disturb;
+        bool targetHears; // the disturbed box is still told of its own contact
+    };
+    const Case cases[] = {
+        {"teleport", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->SetPosition({0, 50}); }, true},
+        {"set velocity", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->SetVelocity({4, 7}); }, true},
+        {"teleport and set velocity", [](hk::GameObject& o) {
+             auto* rb = o.GetComponent<hk::Rigidbody2D>();
+             rb->SetPosition({0, 50});
+             rb->SetVelocity({4, 7});
+         }, true},
+        {"spin", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->SetAngularVelocity(720); }, true},
+        {"turn", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->SetRotation(30); }, true},
+        {"impulse", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->AddForce({0, 5}, hk::ForceMode2D::Impulse); }, true},
+        {"torque impulse", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->AddTorque(3, hk::ForceMode2D::Impulse); }, true},
+        {"moved Transform, then a collider added", [](hk::GameObject& o) {
+             o.transform.SetPosition({0, 50});
+             o.AddComponent<hk::CircleCollider2D>();
+         }, true},
+        {"made static", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->SetBodyType(hk::RigidbodyType2D::Static); }, true},
+        {"collider disabled", [](hk::GameObject& o) { o.GetComponent<hk::Collider2D>()->SetEnabled(false); }, true},
+        {"body not simulated", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->SetSimulated(false); }, true},
+        {"body destroyed", [](hk::GameObject& o) { hk::World::Destroy(o.GetComponent<hk::Rigidbody2D>()); }, true},
+        {"object switched off", [](hk::GameObject& o) { o.SetActive(false); }, false},
+        {"object destroyed", [](hk::GameObject& o) { hk::World::Destroy(&o); }, false},
+    };
+    const int step = 12; // both boxes landed and still sliding
+    Plan quiet;
+    auto want = StaysOfLastStep(quiet, step);
+    // The undisturbed step: the floor hears both boxes, each lying flat at y = 0 and moving.
+    ASSERT_EQ(want["Floor"].size(), 2u);
+    for (const auto& e : want["Floor"]) {
+        ASSERT_EQ(e.points.size(), 2u);
+        for (const auto& p : e.points) EXPECT_NEAR(p.point.y, 0.0f, 0.02f);
+        EXPECT_GT(std::fabs(e.collision.RelativeVelocity().x), 0.5f);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Plan plan{-1, c.disturb, ""};
+        auto got = StaysOfLastStep(plan, step);
+        ASSERT_EQ(plan.target, quiet.target);
+        for (const char* name : {"Floor", "Left", "Right"}) {
+            SCOPED_TRACE(name);
+            if (name == plan.target && !c.targetHears) {
+                EXPECT_TRUE(got[name].empty());
+                continue;
+            }
+            ASSERT_EQ(got[name].size(), want[name].size());
+            for (size_t i = 0; i < got[name].size(); ++i) ExpectSameReport(got[name][i], want[name][i]);
+        }
+    }
+}
+
+TEST(ContactReports, AListenerAddedMidContactHearsStaysNextStepAndTheEndButNoBegin)
+{
+    // Box and floor carry only components without contact callbacks. After one landing and
+    // lifting, every base callback has run once and nobody listens to collisions at all; the
+    // second landing begins unheard. A log added then must pick the contact up as it stands.
+    constexpr uint8_t collisions =
+        hk::Component::ListensCollisionEnter | hk::Component::ListensCollisionStay | hk::Component::ListensCollisionExit;
+    for (const char* where : {"Box", "Floor"}) {
+        SCOPED_TRACE(where);
+        PhysicsWorld t;
+        hk::Scene& s = t.Load(R"({"objects": [)" + Floor() + R"(,
+            {"name": "Box", "position": [0, 0.55], "components": [{"type": "Rigidbody2D"}, {"type": "BoxCollider2D"}]}]})");
+        auto* rb = s.Find("Box")->GetComponent<hk::Rigidbody2D>();
+        auto land = [&] {
+            rb->SetPosition({0, 0.55f});
+            rb->SetVelocity({0, 0});
+            t.Steps(30);
+        };
+        auto lift = [&] {
+            rb->SetPosition({0, 5});
+            rb->SetVelocity({0, 0});
+            t.Steps(1);
+        };
+        land();
+        lift();
+        land();
+        ASSERT_EQ(s.Find("Box")->ContactListeners() & collisions, 0);
+        ASSERT_EQ(s.Find("Floor")->ContactListeners() & collisions, 0);
+        ASSERT_EQ(t.physics.ContactPairCount(), 1); // the unheard pair is kept all the same
+
+        auto* log = s.Find(where)->AddComponent<ContactLog>();
+        EXPECT_NE(s.Find(where)->ContactListeners() & hk::Component::ListensCollisionStay, 0);
+        int64_t added = t.physics.StepCount();
+        t.Steps(5);
+        EXPECT_EQ(log->Count("enter"), 0);
+        EXPECT_EQ(StepsOf(*log, "stay"), (std::vector<int64_t>{added + 1, added + 2, added + 3, added + 4, added + 5}));
+        const auto* stay = log->Last("stay");
+        ASSERT_TRUE(stay);
+        EXPECT_EQ(stay->other, std::string(where) == "Box" ? "Floor" : "Box");
+        EXPECT_EQ(stay->points.size(), 2u);
+
+        lift();
+        EXPECT_EQ(StepsOf(*log, "exit"), std::vector<int64_t>{added + 6});
+        land();
+        EXPECT_EQ(log->Count("enter"), 1); // heard now that somebody listens
+        EXPECT_EQ(log->Count("exit"), 1);
+    }
+}
+
+namespace {
+
+// Keeps a copy of every stay next to what the live report said.
+class Keeper : public hk::Component {
+public:
+    std::vector<hk::Collision2D> kept;
+    std::vector<hk::Vec2> liveVelocity;
+    std::vector<int> liveCount;
+    void OnCollisionStay(const hk::Collision2D& c) override
+    {
+        kept.push_back(c); // before anything was asked of the live report
+        liveVelocity.push_back(c.RelativeVelocity());
+        liveCount.push_back(c.ContactCount());
+    }
+};
+
+} // namespace
+
+TEST(ContactReports, AKeptCopyHasTheVelocityButNoPoints)
+{
+    PhysicsWorld t;
+    hk::Scene& s = t.Load(R"({"objects": [)" + Floor() + R"(,
+        {"name": "Box", "position": [0, 0.55], "components": [
+            {"type": "Rigidbody2D", "velocity": [3, 0]}, {"type": "BoxCollider2D"}]}]})");
+    auto* keeper = s.Find("Box")->AddComponent<Keeper>();
+    t.Steps(10);
+    ASSERT_GE(keeper->kept.size(), 3u);
+    for (size_t i = 0; i < keeper->kept.size(); ++i) {
+        const hk::Collision2D& copy = keeper->kept[i];
+        EXPECT_EQ(keeper->liveCount[i], 2);
+        EXPECT_EQ(copy.ContactCount(), 0);
+        std::array<hk::ContactPoint2D, 4> room;
+        EXPECT_EQ(copy.GetContacts(room), 0);
+        // Sliding right over the floor: the floor moves left relative to the box.
+        EXPECT_LT(keeper->liveVelocity[i].x, -1.0f);
+        EXPECT_EQ(copy.RelativeVelocity().x, keeper->liveVelocity[i].x);
+        EXPECT_EQ(copy.RelativeVelocity().y, keeper->liveVelocity[i].y);
+        EXPECT_EQ(copy.gameObject, s.Find("Floor"));
+        hk::Collision2D again;
+        again = copy;
+        EXPECT_EQ(again.RelativeVelocity().x, keeper->liveVelocity[i].x);
+        EXPECT_EQ(again.ContactCount(), 0);
+    }
+
+    // A report made by hand keeps its points through a copy: they belong to the caller.
+    hk::ContactPoint2D points[2] = {{{1, 0}, {0, 1}, -0.01f, 0.1f, 0}, {{2, 0}, {0, 1}, -0.01f, 0.1f, 0}};
+    hk::Collision2D made;
+    made.SetContacts(points, 2);
+    made.SetRelativeVelocity({0, -4});
+    const hk::Collision2D copy = made;
+    ASSERT_EQ(copy.ContactCount(), 2);
+    EXPECT_EQ(copy.GetContact(1).point.x, 2.0f);
+    EXPECT_EQ(copy.RelativeVelocity().y, -4.0f);
 }
