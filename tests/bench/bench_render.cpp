@@ -129,6 +129,8 @@ void BM_Render300SpritesAnd10LinesFiltered(benchmark::State& state) { RunFrames(
 // The two halves of the unfiltered frame on their own, to tell where its time goes.
 void BM_RenderSpritesOnly(benchmark::State& state) { RunFrames(state, false, true, false); }
 void BM_RenderLinesOnly(benchmark::State& state) { RunFrames(state, false, false, true); }
+// What every frame costs before anything is drawn: the clear.
+void BM_RenderNothing(benchmark::State& state) { RunFrames(state, false, false, false); }
 
 } // namespace
 
@@ -136,5 +138,6 @@ BENCHMARK(BM_Render300SpritesAnd10Lines)->Unit(benchmark::kMillisecond)->MinTime
 BENCHMARK(BM_Render300SpritesAnd10LinesFiltered)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RenderSpritesOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RenderLinesOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RenderNothing)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 BENCHMARK_MAIN();

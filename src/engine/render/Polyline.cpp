@@ -1,6 +1,8 @@
 #include "engine/render/Polyline.h"
 
 #include "engine/render/Renderable.h"
+#include "engine/render/RendererInfo.h"
+#include "engine/render/SoftwareTarget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +96,12 @@ struct Canvas {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels; // 0xAARRGGBB, straight alpha, rows of `width`
+    // Drawing straight to the screen: the pixels covered so far, (y << 16) | x, so that only they
+    // are blended and cleared again. Sized to the canvas: a pixel is listed once.
+    std::vector<uint32_t> touched;
+    size_t touchedCount = 0;
+    std::vector<uint32_t> byRow;    // the same in row order: the screen's pixels are then read in order
+    std::vector<uint32_t> rowStart; // where each row begins in byRow
 };
 
 Canvas& SoftwareCanvas()
@@ -102,25 +110,12 @@ Canvas& SoftwareCanvas()
     return canvas;
 }
 
-// Asked once per renderer; forgotten with the canvas, so a new renderer is asked again.
-SDL_Renderer* knownRenderer = nullptr;
-bool knownSoftware = false;
-
-bool IsSoftwareRenderer(SDL_Renderer* r)
-{
-    if (r != knownRenderer) {
-        SDL_RendererInfo info{};
-        knownSoftware = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        knownRenderer = r;
-    }
-    return knownSoftware;
-}
-
 // Fills one triangle of the mesh into `px` (w x h, `origin` its top-left in screen pixels): every
 // pixel whose centre lies inside, colours interpolated; overlaps keep the more opaque pixel.
-void FillTriangle(std::vector<uint32_t>& px, int w, int h, Vec2 origin, const SDL_Vertex& va, const SDL_Vertex& vb,
+void FillTriangle(Canvas& canvas, bool track, int w, int h, Vec2 origin, const SDL_Vertex& va, const SDL_Vertex& vb,
                   const SDL_Vertex& vc)
 {
+    std::vector<uint32_t>& px = canvas.pixels;
     const Vec2 p[3] = {Vec2{va.position.x, va.position.y} - origin, Vec2{vb.position.x, vb.position.y} - origin,
                        Vec2{vc.position.x, vc.position.y} - origin};
     const SDL_Color col[3] = {va.color, vb.color, vc.color};
@@ -132,32 +127,38 @@ void FillTriangle(std::vector<uint32_t>& px, int w, int h, Vec2 origin, const SD
     const int y1 = std::min(h - 1, static_cast<int>(std::ceil(std::max({p[0].y, p[1].y, p[2].y}))));
     const float xMin = std::max(0.0f, std::min({p[0].x, p[1].x, p[2].x}));
     const float xMax = std::min(static_cast<float>(w), std::max({p[0].x, p[1].x, p[2].x}));
+    // Edge k runs opposite vertex k; its function, positive inside, is a*x + b on a row, with b
+    // growing by `step` a row. Where it crosses the row bounds the span from one side.
+    float a[3], b[3], step[3], invA[3];
+    for (int k = 0; k < 3; ++k) {
+        const Vec2 i = p[(k + 1) % 3], j = p[(k + 2) % 3];
+        a[k] = -(j.y - i.y) * sign;
+        step[k] = (j.x - i.x) * sign;
+        b[k] = ((j.x - i.x) * (static_cast<float>(y0) + 0.5f - i.y) + (j.y - i.y) * i.x) * sign;
+        invA[k] = a[k] != 0.0f ? 1.0f / a[k] : 0.0f;
+    }
     for (int y = y0; y <= y1; ++y) {
-        const float py = static_cast<float>(y) + 0.5f;
-        // Edge k runs opposite vertex k; its function, positive inside, is a*x + b on this row.
-        float a[3], b[3];
         float lo = xMin, hi = xMax;
         bool empty = false;
         for (int k = 0; k < 3; ++k) {
-            const Vec2 i = p[(k + 1) % 3], j = p[(k + 2) % 3];
-            a[k] = -(j.y - i.y) * sign;
-            b[k] = ((j.x - i.x) * (py - i.y) + (j.y - i.y) * i.x) * sign;
             if (a[k] > 0.0f) {
-                lo = std::max(lo, -b[k] / a[k]);
+                lo = std::max(lo, -b[k] * invA[k]);
             } else if (a[k] < 0.0f) {
-                hi = std::min(hi, -b[k] / a[k]);
+                hi = std::min(hi, -b[k] * invA[k]);
             } else if (b[k] < 0.0f) {
                 empty = true;
             }
         }
+        float rowB[3] = {b[0], b[1], b[2]};
+        for (int k = 0; k < 3; ++k) b[k] += step[k];
         if (empty) continue;
         const int x0 = std::max(0, static_cast<int>(std::ceil(lo - 0.5f)));
         const int x1 = std::min(w - 1, static_cast<int>(std::floor(hi - 0.5f)));
         uint32_t* row = px.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
         for (int x = x0; x <= x1; ++x) {
             const float pxc = static_cast<float>(x) + 0.5f;
-            const float l0 = std::clamp((a[0] * pxc + b[0]) * inv, 0.0f, 1.0f);
-            const float l1 = std::clamp((a[1] * pxc + b[1]) * inv, 0.0f, 1.0f);
+            const float l0 = std::clamp((a[0] * pxc + rowB[0]) * inv, 0.0f, 1.0f);
+            const float l1 = std::clamp((a[1] * pxc + rowB[1]) * inv, 0.0f, 1.0f);
             const float l2 = std::max(0.0f, 1.0f - l0 - l1);
             const float alpha = l0 * col[0].a + l1 * col[1].a + l2 * col[2].a;
             const uint32_t al = static_cast<uint32_t>(alpha + 0.5f);
@@ -165,8 +166,14 @@ void FillTriangle(std::vector<uint32_t>& px, int w, int h, Vec2 origin, const SD
             const uint32_t g = static_cast<uint32_t>(l0 * col[0].g + l1 * col[1].g + l2 * col[2].g + 0.5f);
             const uint32_t bl = static_cast<uint32_t>(l0 * col[0].b + l1 * col[1].b + l2 * col[2].b + 0.5f);
             const uint32_t mixed = (std::min(al, 255u) << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(bl, 255u);
-            // A select, not a branch: the rim's alternating winners mispredict otherwise.
-            row[x] = al > (row[x] >> 24) ? mixed : row[x];
+            // Selects, not branches: the rim's alternating winners mispredict otherwise.
+            const uint32_t old = row[x];
+            const bool wins = al > (old >> 24);
+            row[x] = wins ? mixed : old;
+            if (track) {
+                canvas.touched[canvas.touchedCount] = (static_cast<uint32_t>(y) << 16) | static_cast<uint32_t>(x);
+                canvas.touchedCount += wins && old == 0;
+            }
         }
     }
 }
@@ -190,7 +197,7 @@ void BlitTriangles(SDL_Renderer* r, const Mesh& m, size_t first, size_t last, co
     const Vec2 origin{static_cast<float>(box.x), static_cast<float>(box.y)};
     for (size_t t = first; t < last; ++t) {
         const int* idx = &m.indices[3 * t];
-        FillTriangle(c.pixels, box.w, box.h, origin, m.vertices[static_cast<size_t>(idx[0])],
+        FillTriangle(c, false, box.w, box.h, origin, m.vertices[static_cast<size_t>(idx[0])],
                      m.vertices[static_cast<size_t>(idx[1])], m.vertices[static_cast<size_t>(idx[2])]);
     }
     const SDL_Rect area{0, 0, box.w, box.h};
@@ -244,6 +251,63 @@ void DrawMeshSoftware(SDL_Renderer* r, const Mesh& m)
     }
 }
 
+// Straight alpha over the screen's own pixel, per channel: (s*a + d*(255-a)) / 255.
+inline uint32_t BlendOver(uint32_t s, uint32_t d)
+{
+    const uint32_t a = s >> 24, na = 255 - a;
+    auto channel = [&](int shift) {
+        uint32_t v = ((s >> shift) & 0xffu) * a + ((d >> shift) & 0xffu) * na + 128;
+        return ((v + (v >> 8)) >> 8) << shift;
+    };
+    return channel(16) | channel(8) | channel(0) | (d & 0xff000000u);
+}
+
+// Rasterises the whole mesh into the canvas, then blends only the covered spans of each row into
+// the software target's pixels and clears them again: no upload, no blit of empty pixels.
+void DrawMeshToTarget(SDL_Renderer* r, SDL_Surface* target, const Mesh& m)
+{
+    if (m.indices.empty()) return;
+    float x0 = m.vertices[0].position.x, y0 = m.vertices[0].position.y, x1 = x0, y1 = y0;
+    for (const SDL_Vertex& v : m.vertices) {
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+    }
+    const SDL_Rect clip = TargetClip(r, target);
+    const int bx0 = std::max(clip.x, static_cast<int>(std::floor(x0))), by0 = std::max(clip.y, static_cast<int>(std::floor(y0)));
+    const int bx1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(x1)) + 1);
+    const int by1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(y1)) + 1);
+    if (bx1 <= bx0 || by1 <= by0) return;
+    const int w = bx1 - bx0, h = by1 - by0;
+    Canvas& c = SoftwareCanvas();
+    const size_t area = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (c.pixels.size() < area) c.pixels.assign(area, 0u); // kept clear between lines
+    if (c.touched.size() < area) c.touched.resize(area);
+    c.touchedCount = 0;
+    const Vec2 origin{static_cast<float>(bx0), static_cast<float>(by0)};
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        FillTriangle(c, true, w, h, origin, m.vertices[static_cast<size_t>(m.indices[t])],
+                     m.vertices[static_cast<size_t>(m.indices[t + 1])], m.vertices[static_cast<size_t>(m.indices[t + 2])]);
+    }
+    // Triangle by triangle, neighbouring pixels lie rows apart: sort them into rows first.
+    c.rowStart.assign(static_cast<size_t>(h) + 1, 0u);
+    for (size_t i = 0; i < c.touchedCount; ++i) ++c.rowStart[(c.touched[i] >> 16) + 1];
+    for (size_t y = 1; y < c.rowStart.size(); ++y) c.rowStart[y] += c.rowStart[y - 1];
+    if (c.byRow.size() < c.touchedCount) c.byRow.resize(c.touched.size());
+    for (size_t i = 0; i < c.touchedCount; ++i) c.byRow[c.rowStart[c.touched[i] >> 16]++] = c.touched[i];
+
+    SDL_RenderFlush(r); // what the renderer queued lies under the line
+    Uint8* base = static_cast<Uint8*>(target->pixels) + by0 * target->pitch + bx0 * 4;
+    for (size_t i = 0; i < c.touchedCount; ++i) {
+        const uint32_t x = c.byRow[i] & 0xffffu, y = c.byRow[i] >> 16;
+        uint32_t& src = c.pixels[y * static_cast<uint32_t>(w) + x];
+        uint32_t* dst = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) * static_cast<size_t>(target->pitch)) + x;
+        *dst = BlendOver(src, *dst);
+        src = 0;
+    }
+}
+
 } // namespace
 
 void ReleasePolylineCanvas()
@@ -253,7 +317,6 @@ void ReleasePolylineCanvas()
     c.texture = nullptr;
     c.owner = nullptr;
     c.width = c.height = 0;
-    knownRenderer = nullptr;
 }
 
 void DrawPolyline(SDL_Renderer* r, const std::vector<Vec2>& input, const std::vector<float>& halfWidths,
@@ -311,6 +374,10 @@ void DrawPolyline(SDL_Renderer* r, const std::vector<Vec2>& input, const std::ve
     if (style.roundCaps && !closed) {
         Cap(m, pts.front(), -dirAt(0), widths.front(), style.start);
         Cap(m, pts.back(), (pts[n - 1] - pts[n - 2]).Normalized(), widths.back(), style.end);
+    }
+    if (SDL_Surface* target = SoftwareTarget(r)) {
+        DrawMeshToTarget(r, target, m);
+        return;
     }
     if (IsSoftwareRenderer(r)) {
         DrawMeshSoftware(r, m);

@@ -8,6 +8,7 @@
 #include "engine/render/Renderable.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Shape.h"
+#include "engine/render/SoftwareTarget.h"
 #include "engine/render/TextCache.h"
 
 #include <algorithm>
@@ -25,22 +26,26 @@ bool IsSoftware(SDL_Renderer* r)
     return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-void FillRect(SDL_Renderer* r, const Rect& px, Color c)
-{
-    SDL_Color s = ToSDL(c);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, s.r, s.g, s.b, s.a);
-    SDL_FRect f{px.x, px.y, px.width, px.height};
-    SDL_RenderFillRectF(r, &f);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-}
-
 // Whole pixels the viewport covers, so neighbouring viewports neither overlap nor gap.
 SDL_Rect PixelClip(const Rect& px)
 {
     int x0 = static_cast<int>(std::lround(px.x)), y0 = static_cast<int>(std::lround(px.y));
     int x1 = static_cast<int>(std::lround(px.x + px.width)), y1 = static_cast<int>(std::lround(px.y + px.height));
     return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+void FillRect(SDL_Renderer* r, const Rect& px, Color c)
+{
+    SDL_Color s = ToSDL(c);
+    if (SDL_Surface* target = SoftwareTarget(r)) {
+        FillTarget(r, target, PixelClip(px), s);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, s.r, s.g, s.b, s.a);
+    SDL_FRect f{px.x, px.y, px.width, px.height};
+    SDL_RenderFillRectF(r, &f);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
 } // namespace
@@ -103,6 +108,7 @@ void RenderSystem::RenderFrame(SDL_Renderer* r, float alpha)
     if (filtered) filterPass.End(r, filter->settings, Time::unscaledTime);
 
     ShapeCache::Cache().EndFrame();
+    ShapeCache::SurfaceCache().EndFrame();
     TextCache::Cache().EndFrame();
 }
 
@@ -122,6 +128,7 @@ void RenderSystem::DrawCamera(SDL_Renderer* r, const Camera& cam, float alpha, b
     ctx.cameraPosition = RenderPose(cam.transform(), alpha).position;
     ctx.pixelsPerUnit = cam.PixelsPerUnit();
     ctx.software = software;
+    ctx.target = software ? SoftwareTarget(r) : nullptr;
     ctx.alpha = alpha;
     for (const Renderable* item : sorted) {
         if (!cam.cullingMask.Contains(item->gameObject().Layer())) continue;

@@ -33,6 +33,7 @@ struct DrawContext {
     Vec2 cameraPosition;        // world
     float pixelsPerUnit = 1.0f; // screen pixels per world unit
     bool software = false;      // software renderer: blit textures rasterised in pose, 1:1
+    SDL_Surface* target = nullptr; // the software renderer's own pixels, when they can be reached
     float alpha = 1.0f;         // 0..1 between the last two physics steps
 
     Vec2 ToScreen(Vec2 world) const

@@ -1,6 +1,7 @@
 #include "engine/render/ScreenFilterPass.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/SoftwareTarget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,13 +92,27 @@ void ScreenFilterPass::Release()
 
 bool ScreenFilterPass::Begin(SDL_Renderer* r, int w, int h)
 {
-    if (w <= 0 || h <= 0 || !SDL_RenderTargetSupported(r)) return false;
+    if (w <= 0 || h <= 0) return false;
     if (r != owner) {
         // Textures of a renderer that is gone went with it.
         frame = overlay = grain = output = nullptr;
         prepared = false;
         owner = r;
     }
+    direct = SoftwareTarget(r);
+    if (direct && direct->w == w && direct->h == h) {
+        // The software renderer draws where the filter can read and write: no frame texture.
+        if (w != width || h != height) {
+            Release();
+            owner = r;
+            width = w;
+            height = h;
+        }
+        FillTarget(r, direct, {0, 0, w, h}, {0, 0, 0, 255});
+        return true;
+    }
+    direct = nullptr;
+    if (!SDL_RenderTargetSupported(r)) return false;
     if (!frame || w != width || h != height) {
         Release();
         owner = r;
@@ -187,8 +202,7 @@ void ScreenFilterPass::Prepare(SDL_Renderer* r, const ScreenFilterSettings& s, b
         gathered.assign(static_cast<size_t>(w), 0);
         source.assign(n, 0);
         if (output) SDL_DestroyTexture(output);
-        output = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (output) SDL_SetTextureBlendMode(output, SDL_BLENDMODE_NONE);
+        output = nullptr; // made on first use: the direct path has no need of it
     } else {
         // Grid over the source; each vertex placed where the warped picture shows that point.
         mesh.clear();
@@ -241,14 +255,26 @@ void ScreenFilterPass::Prepare(SDL_Renderer* r, const ScreenFilterSettings& s, b
 void ScreenFilterPass::EndSoftware(SDL_Renderer* r, const ScreenFilterSettings& s, double time)
 {
     const int w = width, h = height;
-    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, source.data(), w * 4) != 0) {
-        Log::Error(std::string("Screen filter: cannot read the frame: ") + SDL_GetError());
-    }
-    SDL_SetRenderTarget(r, nullptr);
-    if (!output) return;
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(output, nullptr, &pixels, &pitch) != 0) return;
+    if (direct) {
+        SDL_RenderFlush(r);
+        pixels = direct->pixels;
+        pitch = direct->pitch;
+        for (int y = 0; y < h; ++y) {
+            std::memcpy(source.data() + static_cast<size_t>(y) * static_cast<size_t>(w), static_cast<Uint8*>(pixels) + y * pitch,
+                        static_cast<size_t>(w) * 4);
+        }
+    } else {
+        if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, source.data(), w * 4) != 0) {
+            Log::Error(std::string("Screen filter: cannot read the frame: ") + SDL_GetError());
+        }
+        SDL_SetRenderTarget(r, nullptr);
+        if (!output) output = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!output) return;
+        SDL_SetTextureBlendMode(output, SDL_BLENDMODE_NONE);
+        if (SDL_LockTexture(output, nullptr, &pixels, &pitch) != 0) return;
+    }
 
     const uint32_t grainStart = NewSeed() % GrainTableSize;
     const uint32_t grainMask = GrainTableSize - 1;
@@ -271,6 +297,7 @@ void ScreenFilterPass::EndSoftware(SDL_Renderer* r, const ScreenFilterSettings& 
         }
         ShadeRow(out, row, shade.data() + first, grainTable.data() + ((grainStart + first) & grainMask), rowGain, w);
     }
+    if (direct) return;
     SDL_UnlockTexture(output);
     SDL_RenderCopy(r, output, nullptr, nullptr);
 }

@@ -61,6 +61,7 @@ private:
     std::vector<uint32_t> source;
     std::vector<uint32_t> gathered; // one row's source pixels, reused
     SDL_Texture* output = nullptr;
+    SDL_Surface* direct = nullptr; // the screen's own pixels: drawn there and filtered in place
 };
 
 } // namespace hk

@@ -285,19 +285,33 @@ std::string Key(const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose)
     return key;
 }
 
+TextureCache& SurfaceCache()
+{
+    static TextureCache cache;
+    return cache;
+}
+
+MadeSurface Make(const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose)
+{
+    ShapeImage img = RasteriseShape(def, pixelsPerUnit, pose);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.width, img.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return MadeSurface{};
+    for (int row = 0; row < img.height; ++row) {
+        std::memcpy(static_cast<Uint8*>(s->pixels) + row * s->pitch,
+                    img.pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(img.width),
+                    static_cast<size_t>(img.width) * sizeof(uint32_t));
+    }
+    return MadeSurface{s, img.size};
+}
+
 const CachedTexture& Get(SDL_Renderer* renderer, const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose)
 {
-    return Cache().Get(renderer, Key(def, pixelsPerUnit, pose), [&def, pixelsPerUnit, &pose] {
-        ShapeImage img = RasteriseShape(def, pixelsPerUnit, pose);
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.width, img.height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!s) return MadeSurface{};
-        for (int row = 0; row < img.height; ++row) {
-            std::memcpy(static_cast<Uint8*>(s->pixels) + row * s->pitch,
-                        img.pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(img.width),
-                        static_cast<size_t>(img.width) * sizeof(uint32_t));
-        }
-        return MadeSurface{s, img.size};
-    });
+    return Cache().Get(renderer, Key(def, pixelsPerUnit, pose), [&] { return Make(def, pixelsPerUnit, pose); });
+}
+
+const CachedTexture& GetSurface(const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose)
+{
+    return SurfaceCache().Get(nullptr, Key(def, pixelsPerUnit, pose), [&] { return Make(def, pixelsPerUnit, pose); });
 }
 
 } // namespace ShapeCache

@@ -88,6 +88,9 @@ namespace ShapeCache {
 // The texture of `def` at `pixelsPerUnit` in `pose`, rasterised on first use. Its `size` is in units.
 const CachedTexture& Get(SDL_Renderer* renderer, const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose = {});
 TextureCache& Cache();
+// The same as a run-length coded surface, for blitting straight to a software target.
+const CachedTexture& GetSurface(const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose);
+TextureCache& SurfaceCache();
 // A key naming every field of `def`, the resolution and the pose (exposed for tests).
 std::string Key(const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose = {});
 

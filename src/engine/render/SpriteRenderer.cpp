@@ -1,6 +1,8 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include "engine/core/Transform.h"
+#include "engine/render/Shape.h"
+#include "engine/render/SoftwareTarget.h"
 
 #include <cmath>
 
@@ -27,6 +29,13 @@ float Quantise(float v, float step) { return std::round(v / step) * step; }
 bool RotationInvariant(const ShapeDef& d)
 {
     return d.kind == ShapeKind::Circle && d.size.x == d.size.y && !d.gradient;
+}
+
+// Whether the image covers its area 1:1; a shape too big for one image is rasterised coarser.
+bool Fits(const CachedTexture& t, float pixelsPerUnit)
+{
+    return std::fabs(t.size.x * pixelsPerUnit - static_cast<float>(t.width)) <= 1.0f &&
+           std::fabs(t.size.y * pixelsPerUnit - static_cast<float>(t.height)) <= 1.0f;
 }
 
 } // namespace
@@ -94,16 +103,25 @@ void SpriteRenderer::Draw(const DrawContext& ctx) const
         sp.rotation = RotationInvariant(def) ? 0.0f : turn;
         sp.scale = {Quantise(scale.x, ScaleStep), Quantise(scale.y, ScaleStep)};
         if (sp.scale.x == 0.0f || sp.scale.y == 0.0f) return;
+        const Vec2 at = ctx.ToScreen(centre);
+        // Untinted sprites go straight to the screen's pixels when they can: by far the most.
+        if (ctx.target && tint == Color{1, 1, 1, 1}) {
+            const CachedTexture& s = ShapeCache::GetSurface(def, ctx.pixelsPerUnit, sp);
+            if (s.surface && Fits(s, ctx.pixelsPerUnit)) {
+                SDL_Point corner{static_cast<int>(std::lround(at.x - s.width * 0.5f)), static_cast<int>(std::lround(at.y - s.height * 0.5f))};
+                BlitToTarget(ctx.renderer, ctx.target, s.surface, corner);
+                return;
+            }
+        }
         const CachedTexture& t = ShapeCache::Get(ctx.renderer, def, ctx.pixelsPerUnit, sp);
         if (!t.texture) return;
         // 1:1, except for a shape too big for one texture: rasterised coarser, it is stretched back.
         int w = t.width, h = t.height;
-        const float coverX = t.size.x * ctx.pixelsPerUnit, coverY = t.size.y * ctx.pixelsPerUnit;
-        if (std::fabs(coverX - static_cast<float>(w)) > 1.0f || std::fabs(coverY - static_cast<float>(h)) > 1.0f) {
-            w = static_cast<int>(std::lround(coverX));
-            h = static_cast<int>(std::lround(coverY));
+        if (!Fits(t, ctx.pixelsPerUnit)) {
+            w = static_cast<int>(std::lround(t.size.x * ctx.pixelsPerUnit));
+            h = static_cast<int>(std::lround(t.size.y * ctx.pixelsPerUnit));
         }
-        BlitCentred(ctx.renderer, t.texture, w, h, ctx.ToScreen(centre), tint);
+        BlitCentred(ctx.renderer, t.texture, w, h, at, tint);
         return;
     }
     // Accelerated: one texture per shape, turned and scaled by the GPU; enlarged shapes get a

@@ -37,14 +37,18 @@ const CachedTexture& TextureCache::Get(SDL_Renderer* renderer, const std::string
         entry.height = m.surface->h;
         entry.size = m.size;
         bytes += static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height) * 4;
-        if (renderer) {
-            entry.texture = SDL_CreateTextureFromSurface(renderer, m.surface);
-            if (!entry.texture) {
-                Log::Error(std::string("Texture could not be made: ") + SDL_GetError());
-            } else {
-                SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-            }
+        if (!renderer) {
+            SDL_SetSurfaceBlendMode(m.surface, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceRLE(m.surface, 1);
+            entry.surface = m.surface;
+            return entries.emplace(key, entry).first->second;
+        }
+        entry.texture = SDL_CreateTextureFromSurface(renderer, m.surface);
+        if (!entry.texture) {
+            Log::Error(std::string("Texture could not be made: ") + SDL_GetError());
+        } else {
+            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
         }
         SDL_FreeSurface(m.surface);
     }
@@ -84,6 +88,7 @@ void TextureCache::Evict(const std::string& key)
     auto it = entries.find(key);
     if (it == entries.end()) return;
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    if (it->second.surface) SDL_FreeSurface(it->second.surface);
     bytes -= static_cast<size_t>(it->second.width) * static_cast<size_t>(it->second.height) * 4;
     entries.erase(it);
 }
@@ -98,6 +103,10 @@ void TextureCache::Release()
 
 void TextureCache::Forget()
 {
+    // Surfaces are the cache's own; textures went with their renderer.
+    for (auto& [key, e] : entries) {
+        if (e.surface) SDL_FreeSurface(e.surface);
+    }
     entries.clear();
     owner = nullptr;
     bytes = 0;
@@ -106,6 +115,7 @@ void TextureCache::Forget()
 void ReleaseRenderCaches()
 {
     ShapeCache::Cache().Release();
+    ShapeCache::SurfaceCache().Release();
     TextCache::Cache().Release();
     ReleasePolylineCanvas();
 }

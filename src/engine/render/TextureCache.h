@@ -19,6 +19,8 @@ namespace hk {
 
 struct CachedTexture {
     SDL_Texture* texture = nullptr; // nullptr when making it failed (empty text): never retried while kept
+    SDL_Surface* surface = nullptr; // instead of a texture in a cache asked without a renderer: the
+                                    // pixels, run-length coded for blitting straight to the screen
     int width = 0;                  // pixels
     int height = 0;
     Vec2 size;                      // the area the texture covers, in the maker's units (world units, pixels)
@@ -44,7 +46,8 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The texture for `key`, made by `make` on first use. Never null; its texture may be.
+    // The texture for `key`, made by `make` on first use. Never null; its texture may be. Without
+    // a renderer the entry keeps its surface instead (a cache is asked with or without, not both).
     const CachedTexture& Get(SDL_Renderer* renderer, const std::string& key, const std::function<MadeSurface()>& make);
     bool Contains(const std::string& key) const { return entries.contains(key); }
 

@@ -1,0 +1,64 @@
+#include "engine/render/SoftwareTarget.h"
+
+#include "engine/render/RendererInfo.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace hk {
+
+SDL_Surface* SoftwareTarget(SDL_Renderer* renderer)
+{
+    if (!renderer || !IsSoftwareRenderer(renderer) || SDL_GetRenderTarget(renderer)) return nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    if (!window) return nullptr;
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (!s || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4) return nullptr;
+    if (s->format->format != SDL_PIXELFORMAT_RGB888 && s->format->format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w != s->w || h != s->h) return nullptr;
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer, &view);
+    if (sx != 1.0f || sy != 1.0f || view.x != 0 || view.y != 0 || view.w != w || view.h != h) return nullptr;
+    return s;
+}
+
+SDL_Rect TargetClip(SDL_Renderer* renderer, const SDL_Surface* target)
+{
+    const SDL_Rect whole{0, 0, target->w, target->h};
+    if (!SDL_RenderIsClipEnabled(renderer)) return whole;
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer, &clip);
+    SDL_Rect inside{};
+    return SDL_IntersectRect(&clip, &whole, &inside) ? inside : SDL_Rect{0, 0, 0, 0};
+}
+
+void FillTarget(SDL_Renderer* renderer, SDL_Surface* target, const SDL_Rect& area, SDL_Color color)
+{
+    SDL_RenderFlush(renderer);
+    const SDL_Rect whole{0, 0, target->w, target->h};
+    SDL_Rect inside{};
+    if (!SDL_IntersectRect(&area, &whole, &inside)) return;
+    const uint32_t value = SDL_MapRGBA(target->format, color.r, color.g, color.b, color.a);
+    for (int y = inside.y; y < inside.y + inside.h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + inside.x;
+        std::fill(row, row + inside.w, value);
+    }
+}
+
+void BlitToTarget(SDL_Renderer* renderer, SDL_Surface* target, SDL_Surface* image, SDL_Point at)
+{
+    SDL_RenderFlush(renderer);
+    // The renderer sets the surface's clip only when its own changes: leave it as found.
+    SDL_Rect kept{};
+    SDL_GetClipRect(target, &kept);
+    SDL_Rect clip = TargetClip(renderer, target);
+    SDL_SetClipRect(target, &clip);
+    SDL_Rect dst{at.x, at.y, image->w, image->h};
+    SDL_BlitSurface(image, nullptr, target, &dst);
+    SDL_SetClipRect(target, &kept);
+}
+
+} // namespace hk
