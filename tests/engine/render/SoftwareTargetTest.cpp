@@ -1,0 +1,93 @@
+// The software renderer's own pixels, drawn straight into, against SDL's path through a texture:
+// the same frame must come out either way.
+#include "engine/render/RenderFixture.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SoftwareTarget.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+class SoftwareTargetTest : public hk::test::RenderFixture {
+protected:
+    // Two cameras side by side over a field of shapes and a line, several of them straddling the
+    // line between the two viewports, where each camera's clip must cut them.
+    void BuildScene(hk::Scene& s)
+    {
+        for (int i = 0; i < 2; ++i) {
+            auto& camObject = s.CreateObject("Camera" + std::to_string(i));
+            if (i == 0) camObject.tag = "MainCamera";
+            camObject.transform.localPosition = {i == 0 ? 0.0f : 0.7f, 0.0f};
+            auto* cam = camObject.AddComponent<hk::Camera>();
+            cam->orthographicSize = 2.0f;
+            cam->rect = {i * 0.5f, 0.0f, 0.5f, 1.0f};
+            cam->backgroundColor = hk::Color::Hex(i == 0 ? 0x2050a0 : 0x306030);
+        }
+        const hk::ShapeKind kinds[] = {hk::ShapeKind::Circle, hk::ShapeKind::RoundedBox, hk::ShapeKind::Star, hk::ShapeKind::Candy};
+        for (int i = 0; i < 12; ++i) {
+            auto& o = s.CreateObject("Shape" + std::to_string(i));
+            o.transform.localPosition = {-1.4f + 0.3f * static_cast<float>(i), -1.2f + 0.2f * static_cast<float>(i % 5)};
+            o.transform.localRotation = 17.0f * static_cast<float>(i);
+            auto* sr = o.AddComponent<hk::SpriteRenderer>();
+            sr->shape = kinds[i % 4];
+            sr->size = {0.6f, 0.5f};
+            sr->cornerRadius = 0.1f;
+            sr->fill = hk::Color::Hex(0xe0a030 + 0x000811 * static_cast<uint32_t>(i));
+            sr->outline = hk::Color::Hex(0x202020);
+            sr->outlineWidth = 0.04f;
+            sr->accent = hk::Color::Hex(0xffffff);
+            if (i == 5) sr->color = {1.0f, 1.0f, 1.0f, 0.5f}; // tinted: always through SDL
+        }
+        auto& lineObject = s.CreateObject("Line");
+        auto* line = lineObject.AddComponent<hk::LineRenderer>();
+        line->positions = {{-1.5f, 1.2f}, {-0.2f, 0.4f}, {0.6f, 1.3f}, {1.5f, -0.2f}};
+        line->width = 0.08f;
+        line->roundCaps = true;
+        line->startColor = hk::Color::Hex(0xffffff);
+        line->endColor = hk::Color::Hex(0xff4040);
+    }
+};
+
+} // namespace
+
+TEST_F(SoftwareTargetTest, DrawingStraightToTheWindowMatchesSdlsOwnPath)
+{
+    constexpr int W = 320, H = 240;
+    ASSERT_NE(hk::SoftwareTarget(renderer), nullptr) << "the offscreen software renderer draws to its window";
+    hk::World world;
+    hk::RenderSystem render;
+    BuildScene(world.CreateScene("S"));
+
+    render.RenderFrame(renderer, 1.0f);
+    std::vector<uint32_t> direct = ReadPixels(W, H);
+
+    // The same frame into a texture: no window pixels to reach, so SDL draws everything.
+    SDL_Texture* target = TransparentTarget(W, H);
+    ASSERT_EQ(hk::SoftwareTarget(renderer), nullptr);
+    render.RenderFrame(renderer, 1.0f);
+    std::vector<uint32_t> throughSdl = ReadPixels(W, H);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_DestroyTexture(target);
+    render.ReleaseResources();
+
+    int worst = 0, differing = 0;
+    for (size_t i = 0; i < direct.size(); ++i) {
+        int d = std::max({std::abs(Red(direct[i]) - Red(throughSdl[i])), std::abs(Green(direct[i]) - Green(throughSdl[i])),
+                          std::abs(Blue(direct[i]) - Blue(throughSdl[i]))});
+        worst = std::max(worst, d);
+        differing += d > 3;
+    }
+    // Blends may round a step apart; a misplaced, unclipped or mis-coloured shape differs by far more.
+    EXPECT_LE(worst, 8);
+    EXPECT_EQ(differing, 0);
+    // And the frame is not trivially alike: both cameras' backgrounds are there.
+    EXPECT_EQ(direct[static_cast<size_t>(5 * W + 2)] & 0xffffffu, 0x2050a0u);
+    EXPECT_EQ(direct[static_cast<size_t>(5 * W + W - 3)] & 0xffffffu, 0x306030u);
+}
