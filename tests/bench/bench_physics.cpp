@@ -6,10 +6,12 @@
 // within 10% of bare Box2D. Also counts heap allocations per step once the pile has settled:
 // the target is none.
 //
-// Level: the Sandbox (34 dynamic bodies, 20 joints), and the Sandbox filled up to 60 dynamic
+// Level: the Sandbox (31 dynamic bodies, 21 joints), and the Sandbox filled up to 60 dynamic
 // bodies with more balls and boxes, each stepped through its first 10 seconds from load, the way
 // a level plays. Target: at least 500 times faster than real time, i.e. 25,000 steps of 0.02 s a
-// second on one core.
+// second on one core. The extra bodies stand on shelves, as a level places its objects, or are
+// dropped in one heap on the motorised lift and the seesaw, which keeps all 60 awake and
+// touching: the worst case, where Box2D's own step is most of the time.
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -20,6 +22,7 @@
 
 #include "bench/CountAllocations.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <chrono>
@@ -220,12 +223,14 @@ void BM_PileEngineOverBare(benchmark::State& state)
 
 constexpr int LevelSteps = 500; // 10 s
 
+enum class Extras { Shelves, Heap };
+
 struct Level {
     hk::test::TestWorld t;
     hk::PhysicsSystem physics;
 
     // Fills the Sandbox up to `wantedBodies` dynamic bodies (0: leaves it as it is).
-    explicit Level(int wantedBodies)
+    Level(int wantedBodies, Extras layout)
     {
         t.world.AddSystem(&physics);
         hk::Scene* sandbox = t.world.LoadSceneNow("Sandbox");
@@ -235,10 +240,22 @@ struct Level {
             root->GetComponentsInChildren(found);
             bodies += static_cast<int>(found.size());
         }
-        // Fill up to a level's worth with loose balls and boxes dropped over the middle.
         nlohmann::json objects = nlohmann::json::array();
-        for (int i = 0; bodies < wantedBodies; ++i, ++bodies) {
-            float x = -3.0f + static_cast<float>(i % 7) * 1.1f, y = 1.0f + static_cast<float>(i / 7) * 1.3f;
+        constexpr int PerShelf = 7;
+        const int extras = std::max(wantedBodies - bodies, 0);
+        for (int shelf = 0; layout == Extras::Shelves && shelf * PerShelf < extras; ++shelf) {
+            objects.push_back({{"name", "Shelf" + std::to_string(shelf)}, {"position", {-5.6f, -0.5f + 1.6f * static_cast<float>(shelf)}},
+                               {"components", {{{"type", "BoxCollider2D"}, {"size", {8.0f, 0.2f}}}}}});
+        }
+        for (int i = 0; i < extras; ++i) {
+            float x, y;
+            if (layout == Extras::Shelves) {
+                x = -9.0f + static_cast<float>(i % PerShelf) * 1.1f;
+                y = 0.2f + 1.6f * static_cast<float>(i / PerShelf);
+            } else {
+                x = -3.0f + static_cast<float>(i % 7) * 1.1f;
+                y = 1.0f + static_cast<float>(i / 7) * 1.3f;
+            }
             objects.push_back({{"prefab", i % 2 ? "Box" : "Ball"}, {"name", "Extra" + std::to_string(i)}, {"position", {x, y}}});
         }
         t.scenes["Extra"] = {{"objects", objects}};
@@ -261,7 +278,7 @@ void BM_LevelFirst10Seconds(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         {
-            Level level(static_cast<int>(state.range(0)));
+            Level level(static_cast<int>(state.range(0)), static_cast<Extras>(state.range(1)));
             bodies = level.physics.BodyCount();
             state.ResumeTiming();
             for (int i = 0; i < LevelSteps; ++i) level.t.world.Frame(Step);
@@ -286,6 +303,7 @@ void BM_LevelFirst10Seconds(benchmark::State& state)
 BENCHMARK(BM_PileEngine)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_PileBareBox2D)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_PileEngineOverBare)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_LevelFirst10Seconds)->Arg(0)->Arg(60)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Arguments: dynamic bodies wanted (0: the Sandbox as it is), then 0 for shelves or 1 for a heap.
+BENCHMARK(BM_LevelFirst10Seconds)->Args({0, 0})->Args({60, 0})->Args({60, 1})->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 BENCHMARK_MAIN();
