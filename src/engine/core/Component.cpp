@@ -29,6 +29,12 @@ void Component::StopListening(ContactCallback callback)
     if (owner) owner->CountContactListeners();
 }
 
+void Component::StopCalling(FrameCallback callback)
+{
+    frameCalls &= static_cast<uint8_t>(~callback);
+    if (World::Exists()) World::Get().callersDirty = true;
+}
+
 const std::shared_ptr<bool>& Component::TaskOwnerToken()
 {
     if (!alive) alive = std::make_shared<bool>(!destroyed);

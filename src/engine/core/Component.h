@@ -43,9 +43,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Per-frame callbacks. The base versions do nothing but take the component off the frame's
+    // list for that callback, so scenery, colliders and sprites cost nothing per frame; an
+    // override never calls them.
+    virtual void FixedUpdate() { StopCalling(CallsFixedUpdate); }
+    virtual void Update() { StopCalling(CallsUpdate); }
+    virtual void LateUpdate() { StopCalling(CallsLateUpdate); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -71,6 +74,9 @@ public:
     // is called.
     uint8_t ContactListening() const { return listening; }
 
+    enum FrameCallback : uint8_t { CallsFixedUpdate = 1 << 0, CallsUpdate = 1 << 1, CallsLateUpdate = 1 << 2, CallsEveryFrame = 0x7 };
+    uint8_t FrameCalls() const { return frameCalls; }
+
     // Shared flag that turns false when this component is destroyed. Awaited sequences started
     // by the component hold it and are dropped instead of resuming into freed memory.
     const std::shared_ptr<bool>& TaskOwnerToken();
@@ -79,6 +85,7 @@ private:
     friend class GameObject;
     friend class World;
     void StopListening(ContactCallback callback);
+    void StopCalling(FrameCallback callback);
 
     GameObject* owner = nullptr;
     std::string typeName;
@@ -89,6 +96,7 @@ private:
     bool isEnabledNow = false;
     bool destroyed = false;
     uint8_t listening = ListensToAllContacts;
+    uint8_t frameCalls = CallsEveryFrame;
 };
 
 } // namespace hk

@@ -140,6 +140,7 @@ void World::Activate(Component& c)
     if (!c.awoken) {
         c.awoken = true;
         live.push_back(&c);
+        for (auto& list : callers) list.push_back(&c);
         c.Awake();
         if (c.destroyed || !c.owner->activeInHierarchy()) return;
     }
@@ -214,6 +215,11 @@ void World::DestroyComponentNow(Component& c)
             *it = nullptr;
             liveDirty = true;
         }
+        for (auto& list : callers) {
+            auto at = std::find(list.begin(), list.end(), &c);
+            if (at != list.end()) *at = nullptr;
+        }
+        callersDirty = true;
     }
     std::replace(startQueue.begin(), startQueue.end(), &c, static_cast<Component*>(nullptr));
 }
@@ -263,6 +269,28 @@ void World::FlushDestroyed()
         std::erase(live, nullptr);
         liveDirty = false;
     }
+    if (callersDirty) CompactCallers();
+}
+
+void World::CompactCallers()
+{
+    const uint8_t bits[3] = {Component::CallsFixedUpdate, Component::CallsUpdate, Component::CallsLateUpdate};
+    for (size_t i = 0; i < callers.size(); ++i) {
+        std::erase_if(callers[i], [bit = bits[i]](const Component* c) { return !c || !(c->FrameCalls() & bit); });
+    }
+    callersDirty = false;
+}
+
+// Components awoken during the loop are not called this time round.
+template <class Call>
+void World::CallEach(int list, uint8_t callback, Call&& call)
+{
+    const std::vector<Component*>& each = callers[static_cast<size_t>(list)];
+    size_t count = each.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = each[i];
+        if (c && c->isEnabledNow && c->started && (c->frameCalls & callback)) call(*c);
+    }
 }
 
 void World::Frame(double realDelta)
@@ -279,11 +307,7 @@ void World::Frame(double realDelta)
         fixedAccumulator -= Time::FixedDeltaTime;
         Time::inFixedStep = true;
         Time::deltaTime = Time::FixedDeltaTime;
-        size_t count = live.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* c = live[i];
-            if (c && c->isEnabledNow && c->started) c->FixedUpdate();
-        }
+        CallEach(0, Component::CallsFixedUpdate, [](Component& c) { c.FixedUpdate(); });
         for (EngineSystem* s : systems) s->FixedStep(Time::FixedDeltaTime);
         Time::fixedTime += Time::FixedDeltaTime;
         Time::inFixedStep = false;
@@ -293,19 +317,11 @@ void World::Frame(double realDelta)
     if (fixedAccumulator < 0.0) fixedAccumulator = 0.0;
 
     RunStarts();
-    size_t count = live.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = live[i];
-        if (c && c->isEnabledNow && c->started) c->Update();
-    }
+    CallEach(1, Component::CallsUpdate, [](Component& c) { c.Update(); });
 
     Scheduler::Get().FrameUpdate(Time::deltaTime, Time::unscaledDeltaTime);
 
-    count = live.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = live[i];
-        if (c && c->isEnabledNow && c->started) c->LateUpdate();
-    }
+    CallEach(2, Component::CallsLateUpdate, [](Component& c) { c.LateUpdate(); });
     for (EngineSystem* s : systems) s->AfterUpdate();
     FlushDestroyed();
     if (renderEachFrame) Render();
@@ -344,6 +360,8 @@ void World::Clear()
     destroyComponents.clear();
     std::erase(live, nullptr);
     live.clear();
+    for (auto& list : callers) list.clear();
+    callersDirty = false;
     startQueue.clear();
     liveDirty = false;
     fixedAccumulator = 0.0;

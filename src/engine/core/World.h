@@ -9,6 +9,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Scene.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,6 +101,7 @@ public:
     void Clear();
 
 private:
+    friend class Component;
     void RunSceneOperations();
     void RunStarts();
     void FlushDestroyed();
@@ -117,6 +119,9 @@ private:
     };
     std::vector<PendingOperation> pendingOperations;
     std::vector<Component*> live;       // awoken components, in creation order
+    // Of them, those that may want FixedUpdate, Update and LateUpdate, in the same order.
+    std::array<std::vector<Component*>, 3> callers;
+    bool callersDirty = false; // a component stopped wanting a callback: compact the lists
     std::vector<Component*> startQueue; // enabled but not yet started
     std::vector<GameObject*> destroyObjects;
     std::vector<Component*> destroyComponents;
@@ -126,6 +131,10 @@ private:
     bool renderEachFrame = true;
     double fixedAccumulator = 0.0;
     bool liveDirty = false;
+
+    template <class Call>
+    void CallEach(int list, uint8_t callback, Call&& call);
+    void CompactCallers();
 };
 
 } // namespace hk
