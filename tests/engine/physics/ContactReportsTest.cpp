@@ -309,49 +309,60 @@ const std::string SlidingPair = R"({"objects": [)" + Floor() + R"(,
 
 using Disturb = void (*)(hk::GameObject& box);
 
-// The first receiver told in `step` disturbs the box its own report is not about, so that box's
-// report with the floor is told after the disturbance.
+// The first receiver told in `step` disturbs a box before reading its own report: the box its
+// report is not about (whose report with the floor is told later), or its own report's box (whose
+// other side is told next).
 struct Plan {
     int64_t step = -1;
     Disturb disturb = nullptr; // null for the undisturbed run
-    std::string target;        // the box picked, named in both runs alike
+    bool own = false;
+    std::string target; // the box picked, named in both runs alike
 };
 
 class Meddler : public ContactLog {
 public:
     explicit Meddler(Plan& p) : plan(p) {}
+    void OnCollisionEnter(const hk::Collision2D& c) override
+    {
+        Meddle(c);
+        ContactLog::OnCollisionEnter(c);
+    }
     void OnCollisionStay(const hk::Collision2D& c) override
+    {
+        Meddle(c);
+        ContactLog::OnCollisionStay(c);
+    }
+
+private:
+    void Meddle(const hk::Collision2D& c)
     {
         if (plan.target.empty() && hk::PhysicsSystem::Current()->StepCount() == plan.step) {
             bool left = gameObject().name == "Left" || (c.gameObject && c.gameObject->name == "Left");
-            plan.target = left ? "Right" : "Left";
+            plan.target = left != plan.own ? "Right" : "Left";
             if (plan.disturb) plan.disturb(*gameObject().scene().Find(plan.target));
         }
         int count = c.ContactCount();
         std::array<hk::ContactPoint2D, 16> room;
         EXPECT_EQ(c.GetContacts(room), count) << gameObject().name << " told of " << (c.gameObject ? c.gameObject->name : "");
-        ContactLog::OnCollisionStay(c);
     }
 
-private:
     Plan& plan;
 };
 
-// Runs SlidingPair for `steps` steps; returns each object's stays heard in the last one.
-std::map<std::string, std::vector<hk::test::ContactEvent>> StaysOfLastStep(Plan& plan, int steps)
+// Runs SlidingPair up to `plan.step`; returns each object's `kind` calls of that step.
+std::map<std::string, std::vector<hk::test::ContactEvent>> HeardInStep(Plan& plan, const std::string& kind)
 {
     PhysicsWorld t;
     hk::Scene& s = t.Load(SlidingPair);
     for (const char* name : {"Floor", "Left", "Right"}) s.Find(name)->AddComponent<Meddler>(plan);
-    plan.step = steps;
-    t.Steps(steps);
+    t.Steps(static_cast<int>(plan.step));
     std::map<std::string, std::vector<hk::test::ContactEvent>> heard;
     for (const char* name : {"Floor", "Left", "Right"}) {
         heard[name];
         hk::GameObject* o = s.Find(name);
         if (!o) continue; // destroyed by the disturbance
         for (const auto& e : o->GetComponent<Meddler>()->events) {
-            if (e.step == steps && e.kind == "stay") heard[name].push_back(e);
+            if (e.step == plan.step && e.kind == kind) heard[name].push_back(e);
         }
     }
     // The frames after: flushing what was destroyed, ending what was switched off.
@@ -361,6 +372,7 @@ std::map<std::string, std::vector<hk::test::ContactEvent>> StaysOfLastStep(Plan&
 
 void ExpectSameReport(const hk::test::ContactEvent& got, const hk::test::ContactEvent& want)
 {
+    EXPECT_EQ(got.kind, want.kind);
     EXPECT_EQ(got.other, want.other);
     EXPECT_EQ(static_cast<bool>(got.collision.enabled), static_cast<bool>(want.collision.enabled));
     EXPECT_NEAR(got.collision.RelativeVelocity().x, want.collision.RelativeVelocity().x, 1e-5f);
@@ -379,59 +391,67 @@ void ExpectSameReport(const hk::test::ContactEvent& got, const hk::test::Contact
 
 TEST(ContactReports, ReportsToldAfterACalleeChangedABodyReadAsTheStepLeftThem)
 {
-    // Box2D is deterministic: whatever the first receiver does to the other box, every report of
-    // that step must read exactly as in the run where it did nothing.
+    // Box2D is deterministic: whatever the first receiver of a step's begins or stays does, every
+    // report of that step must read exactly as in the run where it did nothing.
     struct Case {
         const char* what;
         Disturb disturb;
-        bool targetHears; // the disturbed box is still told of its own contact
+        bool own = false;        // its own report's box rather than the other one
+        bool targetHears = true; // the disturbed box is still told of its contact
     };
+    auto teleportAndSpeedUp = [](hk::GameObject& o) {
+        auto* rb = o.GetComponent<hk::Rigidbody2D>();
+        rb->SetPosition({0, 50});
+        rb->SetVelocity({4, 7});
+    };
+    auto disableCollider = [](hk::GameObject& o) { o.GetComponent<hk::Collider2D>()->SetEnabled(false); };
     const Case cases[] = {
-        {"teleport", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->SetPosition({0, 50}); }, true},
-        {"set velocity", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->SetVelocity({4, 7}); }, true},
-        {"teleport and set velocity", [](hk::GameObject& o) {
-             auto* rb = o.GetComponent<hk::Rigidbody2D>();
-             rb->SetPosition({0, 50});
-             rb->SetVelocity({4, 7});
-         }, true},
-        {"spin", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->SetAngularVelocity(720); }, true},
-        {"turn", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->SetRotation(30); }, true},
-        {"impulse", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->AddForce({0, 5}, hk::ForceMode2D::Impulse); }, true},
-        {"torque impulse", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->AddTorque(3, hk::ForceMode2D::Impulse); }, true},
+        {"teleport", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->SetPosition({0, 50}); }},
+        {"set velocity", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->SetVelocity({4, 7}); }},
+        {"teleport and set velocity", teleportAndSpeedUp},
+        {"spin", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->SetAngularVelocity(720); }},
+        {"turn", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->SetRotation(30); }},
+        {"impulse", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->AddForce({0, 5}, hk::ForceMode2D::Impulse); }},
+        {"torque impulse", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->AddTorque(3, hk::ForceMode2D::Impulse); }},
         {"moved Transform, then a collider added", [](hk::GameObject& o) {
              o.transform.SetPosition({0, 50});
              o.AddComponent<hk::CircleCollider2D>();
-         }, true},
-        {"made static", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->SetBodyType(hk::RigidbodyType2D::Static); }, true},
-        {"collider disabled", [](hk::GameObject& o) { o.GetComponent<hk::Collider2D>()->SetEnabled(false); }, true},
-        {"body not simulated", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->SetSimulated(false); }, true},
-        {"body destroyed", [](hk::GameObject& o) { hk::World::Destroy(o.GetComponent<hk::Rigidbody2D>()); }, true},
-        {"object switched off", [](hk::GameObject& o) { o.SetActive(false); }, false},
-        {"object destroyed", [](hk::GameObject& o) { hk::World::Destroy(&o); }, false},
+         }},
+        {"made static", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->SetBodyType(hk::RigidbodyType2D::Static); }},
+        {"collider disabled", disableCollider},
+        {"body not simulated", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->SetSimulated(false); }},
+        {"body destroyed", [](hk::GameObject& o) { hk::World::Destroy(o.GetComponent<hk::Rigidbody2D>()); }},
+        {"object switched off", [](hk::GameObject& o) { o.SetActive(false); }, false, false},
+        {"object destroyed", [](hk::GameObject& o) { hk::World::Destroy(&o); }, false, false},
+        {"own box teleported and set moving", teleportAndSpeedUp, true},
+        {"own collider disabled", disableCollider, true},
     };
-    const int step = 12; // both boxes landed and still sliding
-    Plan quiet;
-    auto want = StaysOfLastStep(quiet, step);
-    // The undisturbed step: the floor hears both boxes, each lying flat at y = 0 and moving.
-    ASSERT_EQ(want["Floor"].size(), 2u);
-    for (const auto& e : want["Floor"]) {
-        ASSERT_EQ(e.points.size(), 2u);
-        for (const auto& p : e.points) EXPECT_NEAR(p.point.y, 0.0f, 0.02f);
-        EXPECT_GT(std::fabs(e.collision.RelativeVelocity().x), 0.5f);
-    }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Plan plan{-1, c.disturb, ""};
-        auto got = StaysOfLastStep(plan, step);
-        ASSERT_EQ(plan.target, quiet.target);
-        for (const char* name : {"Floor", "Left", "Right"}) {
-            SCOPED_TRACE(name);
-            if (name == plan.target && !c.targetHears) {
-                EXPECT_TRUE(got[name].empty());
-                continue;
+    // Both boxes land in step 5 and are still sliding in step 12.
+    for (auto [phase, step] : {std::pair{"enter", 5}, std::pair{"stay", 12}}) {
+        SCOPED_TRACE(phase);
+        Plan quiet{step};
+        auto want = HeardInStep(quiet, phase);
+        // The undisturbed step: the floor hears both boxes, each lying flat at y = 0 and moving.
+        ASSERT_EQ(want["Floor"].size(), 2u);
+        for (const auto& e : want["Floor"]) {
+            ASSERT_EQ(e.points.size(), 2u);
+            for (const auto& p : e.points) EXPECT_NEAR(p.point.y, 0.0f, 0.02f);
+            EXPECT_GT(std::fabs(e.collision.RelativeVelocity().x), 0.5f);
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Plan plan{step, c.disturb, c.own};
+            auto got = HeardInStep(plan, phase);
+            ASSERT_EQ(plan.target == quiet.target, !c.own); // the same first receiver as undisturbed
+            for (const char* name : {"Floor", "Left", "Right"}) {
+                SCOPED_TRACE(name);
+                if (name == plan.target && !c.targetHears) {
+                    EXPECT_TRUE(got[name].empty());
+                    continue;
+                }
+                ASSERT_EQ(got[name].size(), want[name].size());
+                for (size_t i = 0; i < got[name].size(); ++i) ExpectSameReport(got[name][i], want[name][i]);
             }
-            ASSERT_EQ(got[name].size(), want[name].size());
-            for (size_t i = 0; i < got[name].size(); ++i) ExpectSameReport(got[name][i], want[name][i]);
         }
     }
 }
