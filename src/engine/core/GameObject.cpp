@@ -20,6 +20,7 @@ bool GameObject::activeInHierarchy() const
 void GameObject::SetActive(bool active)
 {
     if (activeFlag == active || destroyed) return;
+    StructureChanged();
     bool wasActive = activeInHierarchy();
     activeFlag = active;
     PropagateActive(wasActive);
@@ -61,12 +62,14 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, std::s
     c->typeName = std::move(typeName);
     components.push_back(std::move(component));
     contactListeners |= c->listening;
+    StructureChanged();
     if (!destroyed && owningScene->IsLoaded() && activeInHierarchy() && World::Exists()) World::Get().Activate(*c);
     return c;
 }
 
 void GameObject::CountContactListeners()
 {
+    StructureChanged();
     contactListeners = 0;
     for (const auto& c : components) {
         if (!c->IsDestroyed()) contactListeners |= c->listening;

@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/GameObject.h"
+
 #include <algorithm>
 
 namespace hk {
@@ -7,6 +9,7 @@ namespace hk {
 void Transform::SetParent(Transform* newParent, bool keepWorld)
 {
     if (newParent == parent || newParent == this) return;
+    GameObject::StructureChanged();
     Vec2 worldPos = Position();
     float worldRot = Rotation();
     Vec2 worldScale = LossyScale();

@@ -187,6 +187,7 @@ void World::Destroy(GameObject* object)
         for (Transform* child : o->transform.Children()) stack.push_back(&child->gameObject);
     }
     object->destroyed = true;
+    GameObject::StructureChanged();
     current->destroyObjects.push_back(object);
 }
 
@@ -195,6 +196,7 @@ void World::Destroy(Component* component)
     if (!component || component->destroyed || !current) return;
     current->Deactivate(*component);
     component->destroyed = true;
+    GameObject::StructureChanged();
     if (component->alive) *component->alive = false;
     current->destroyComponents.push_back(component);
 }
@@ -207,6 +209,7 @@ void World::DestroyComponentNow(Component& c)
         c.OnDisable();
     }
     c.destroyed = true;
+    GameObject::StructureChanged();
     if (c.awoken) c.OnDestroy();
     if (c.alive) *c.alive = false;
     if (c.awoken) {

@@ -125,6 +125,39 @@ void Collision2D::SetContacts(const ContactPoint2D* points, int count)
 
 void Collision2D::SetRelativeVelocity(Vec2 v) { relativeVelocity = v; }
 
+// [Receivers]
+
+void Collider2D::GatherReceivers() const
+{
+    receivers.clear();
+    receiverCallbacks = 0;
+    receiversStamp = GameObject::StructureStamp();
+    if (IsDestroyed()) return;
+    auto gather = [this](const GameObject& object) {
+        if (!object.activeInHierarchy()) return;
+        for (const auto& c : object.Components()) {
+            if (c->IsDestroyed() || !c->ContactListening()) continue;
+            receivers.push_back(c.get());
+            receiverCallbacks |= c->ContactListening();
+        }
+    };
+    gather(gameObject());
+    const Rigidbody2D* body = attachedRigidbody;
+    if (body && !body->IsDestroyed() && &body->gameObject() != &gameObject()) gather(body->gameObject());
+}
+
+const std::vector<Component*>& Collider2D::Receivers() const
+{
+    if (receiversStamp != GameObject::StructureStamp()) GatherReceivers();
+    return receivers;
+}
+
+uint8_t Collider2D::ReceiverCallbacks() const
+{
+    if (receiversStamp != GameObject::StructureStamp()) GatherReceivers();
+    return receiverCallbacks;
+}
+
 bool Collision2D::OtherExists() const
 {
     Collider2D* c = Collider2D::FromHandle(colliderHandle);

@@ -58,6 +58,12 @@ public:
     // The collider with `handle`, or null once it was destroyed.
     static Collider2D* FromHandle(uint64_t handle);
 
+    // The components told of this collider's contacts: those of its object and, when its body
+    // sits on another object, of the body's object, that may listen; worked out again whenever
+    // objects or components change. And the callbacks they may want (Component bits).
+    const std::vector<Component*>& Receivers() const;
+    uint8_t ReceiverCallbacks() const;
+
     // Geometry tests against the shape as it stands in the physics world.
     bool OverlapPoint(Vec2 worldPoint) const;
     bool IsTouching(const Collider2D& other) const;
@@ -97,6 +103,10 @@ private:
     std::vector<int> pairs;           // contact pairs (ContactReports) this collider is part of
     Pose2D staticPose{};              // where ownStatic was put, as the Transform reported it
     uint64_t handle = 0;
+    void GatherReceivers() const;
+    mutable std::vector<Component*> receivers;
+    mutable uint32_t receiversStamp = 0; // GameObject::StructureStamp() when gathered; 0: never
+    mutable uint8_t receiverCallbacks = 0;
 };
 
 class BoxCollider2D : public Collider2D {

@@ -17,41 +17,23 @@ Vec2 RelativeVelocity(const b2Body* a, const b2Body* b, const b2Vec2& point)
     return ToVec(b->GetLinearVelocityFromWorldPoint(point) - a->GetLinearVelocityFromWorldPoint(point));
 }
 
-// The components of an object that hear about contacts: every one not destroyed, enabled or not,
-// as Unity does, so that a disabled behaviour can be switched on by what touches it. Those that
-// never overrode the callback are passed over.
+// The components that hear about a collider's contacts (Collider2D::Receivers): every one not
+// destroyed, enabled or not, as Unity does, so that a disabled behaviour can be switched on by
+// what touches it. Those that never overrode the callback are passed over.
 template <class Call>
-void CallComponents(GameObject& object, uint8_t callback, Call&& call)
+void CallReceivers(const Collider2D& self, uint8_t callback, Call&& call)
 {
-    if (!(object.ContactListeners() & callback) || !object.activeInHierarchy()) return;
-    const auto& components = object.Components();
-    size_t count = components.size(); // components added by a callee are not called this time
-    for (size_t i = 0; i < count && i < components.size(); ++i) {
-        Component* c = components[i].get();
+    if (!(self.ReceiverCallbacks() & callback)) return;
+    const std::vector<Component*>& receivers = self.Receivers();
+    size_t count = receivers.size(); // components added by a callee are not called this time
+    for (size_t i = 0; i < count && i < receivers.size(); ++i) {
+        Component* c = receivers[i];
         if ((c->ContactListening() & callback) && !c->IsDestroyed()) call(*c);
     }
 }
 
-// The collider's object and, when the body sits on another object, the body's object too.
-template <class Call>
-void CallReceivers(Collider2D& self, uint8_t callback, Call&& call)
-{
-    if (self.IsDestroyed()) return;
-    GameObject& own = self.gameObject();
-    Rigidbody2D* body = self.AttachedRigidbody();
-    CallComponents(own, callback, call);
-    if (body && !body->IsDestroyed() && &body->gameObject() != &own) CallComponents(body->gameObject(), callback, call);
-}
-
 // The callbacks that the receivers of a collider's reports may want.
-uint8_t ListenersOf(const Collider2D* c)
-{
-    if (!c || c->IsDestroyed()) return 0;
-    uint8_t bits = c->gameObject().ContactListeners();
-    const Rigidbody2D* body = c->AttachedRigidbody();
-    if (body && &body->gameObject() != &c->gameObject()) bits |= body->gameObject().ContactListeners();
-    return bits;
-}
+uint8_t ListenersOf(const Collider2D* c) { return c ? c->ReceiverCallbacks() : 0; }
 
 } // namespace
 

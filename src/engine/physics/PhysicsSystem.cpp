@@ -244,6 +244,7 @@ Rigidbody2D* PhysicsSystem::CarrierOf(const Collider2D& c)
 void PhysicsSystem::AttachCollider(Collider2D& c)
 {
     DetachCollider(c);
+    GameObject::StructureChanged(); // its reports may go to another body's object now
     c.system = this;
     Rigidbody2D* rb = CarrierOf(c);
     b2Body* host;
@@ -297,6 +298,7 @@ void PhysicsSystem::DetachCollider(Collider2D& c)
     Rigidbody2D* rb = c.attachedRigidbody;
     c.host = nullptr;
     c.attachedRigidbody = nullptr;
+    GameObject::StructureChanged();
     if (rb) {
         std::erase(rb->colliders, &c);
         rb->ApplyMass();

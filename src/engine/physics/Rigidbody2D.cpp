@@ -342,6 +342,7 @@ void Rigidbody2D::SetConstraints(RigidbodyConstraints2D flags)
     if (flags == constraints) return;
     constraints = flags;
     if (body) {
+        BeforeChange(); // freezing a turn stops the spin
         ApplyConstraints();
         body->SetAwake(true);
     }
@@ -368,7 +369,9 @@ void Rigidbody2D::WakeUp()
 
 void Rigidbody2D::Sleep()
 {
-    if (body) body->SetAwake(false);
+    if (!body) return;
+    BeforeChange(); // a sleeping body stands still
+    body->SetAwake(false);
 }
 
 Vec2 Rigidbody2D::InterpolatedPosition(float alpha) const

@@ -417,6 +417,7 @@ TEST(ContactReports, ReportsToldAfterACalleeChangedABodyReadAsTheStepLeftThem)
              o.transform.SetPosition({0, 50});
              o.AddComponent<hk::CircleCollider2D>();
          }},
+        {"put to sleep", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->Sleep(); }},
         {"made static", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->SetBodyType(hk::RigidbodyType2D::Static); }},
         {"collider disabled", disableCollider},
         {"body not simulated", [](hk::GameObject& o) { o.GetComponent<hk::Rigidbody2D>()->SetSimulated(false); }},
