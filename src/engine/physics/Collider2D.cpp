@@ -137,7 +137,7 @@ void Collider2D::GatherReceivers() const
         if (!object.activeInHierarchy()) return;
         for (const auto& c : object.Components()) {
             if (c->IsDestroyed() || !c->ContactListening()) continue;
-            receivers.push_back(c.get());
+            receivers.push_back({c.get(), c->ContactListening()});
             receiverCallbacks |= c->ContactListening();
         }
     };
@@ -146,7 +146,7 @@ void Collider2D::GatherReceivers() const
     if (body && !body->IsDestroyed() && &body->gameObject() != &gameObject()) gather(body->gameObject());
 }
 
-const std::vector<Component*>& Collider2D::Receivers() const
+const std::vector<Collider2D::Receiver>& Collider2D::Receivers() const
 {
     if (receiversStamp != GameObject::StructureStamp()) GatherReceivers();
     return receivers;

@@ -59,10 +59,14 @@ public:
     static Collider2D* FromHandle(uint64_t handle);
 
     // The components told of this collider's contacts: those of its object and, when its body
-    // sits on another object, of the body's object, that may listen; worked out again whenever
-    // objects or components change. And the callbacks they may want (Component bits).
-    const std::vector<Component*>& Receivers() const;
-    uint8_t ReceiverCallbacks() const;
+    // sits on another object, of the body's object, that may listen, each with the callbacks it
+    // may want (Component bits); worked out again whenever objects or components change.
+    struct Receiver {
+        Component* component;
+        uint8_t callbacks;
+    };
+    const std::vector<Receiver>& Receivers() const;
+    uint8_t ReceiverCallbacks() const; // all of theirs
 
     // Geometry tests against the shape as it stands in the physics world.
     bool OverlapPoint(Vec2 worldPoint) const;
@@ -85,28 +89,34 @@ protected:
         f.template Field<PhysicsMaterial2D>("material", &Collider2D::material);
     }
 
-    Vec2 offset{};
-    bool isTrigger = false;
-    PhysicsMaterial2D material;
-
 private:
     friend class PhysicsSystem;
     friend class Rigidbody2D;
     friend class ContactReports;
 
-    PhysicsSystem* system = nullptr;
+    // First, close to the object pointer: what every contact report reads, so that a pile of
+    // hundreds of reports a step touches one or two lines of each collider.
     Rigidbody2D* attachedRigidbody = nullptr;
+    uint64_t handle = 0;
+    mutable uint32_t receiversStamp = 0; // GameObject::StructureStamp() when gathered; 0: never
+    mutable uint8_t receiverCallbacks = 0;
+    mutable std::vector<Receiver> receivers;
+
+protected:
+    Vec2 offset{};
+    bool isTrigger = false;
+    PhysicsMaterial2D material;
+
+private:
+    void GatherReceivers() const;
+
+    PhysicsSystem* system = nullptr;
     b2Body* host = nullptr;          // the body carrying the fixtures (the rigidbody's or ownStatic)
     b2Body* ownStatic = nullptr;     // a static body of its own when no rigidbody carries it
     std::vector<b2Fixture*> fixtures;
     std::vector<Collider2D*> ignored; // Physics2D::IgnoreCollision partners
     std::vector<int> pairs;           // contact pairs (ContactReports) this collider is part of
     Pose2D staticPose{};              // where ownStatic was put, as the Transform reported it
-    uint64_t handle = 0;
-    void GatherReceivers() const;
-    mutable std::vector<Component*> receivers;
-    mutable uint32_t receiversStamp = 0; // GameObject::StructureStamp() when gathered; 0: never
-    mutable uint8_t receiverCallbacks = 0;
 };
 
 class BoxCollider2D : public Collider2D {

@@ -24,11 +24,12 @@ template <class Call>
 void CallReceivers(const Collider2D& self, uint8_t callback, Call&& call)
 {
     if (!(self.ReceiverCallbacks() & callback)) return;
-    const std::vector<Component*>& receivers = self.Receivers();
+    const std::vector<Collider2D::Receiver>& receivers = self.Receivers();
     size_t count = receivers.size(); // components added by a callee are not called this time
     for (size_t i = 0; i < count && i < receivers.size(); ++i) {
-        Component* c = receivers[i];
-        if ((c->ContactListening() & callback) && !c->IsDestroyed()) call(*c);
+        // The bits were taken as gathered: a component that stops listening has them gathered again.
+        const Collider2D::Receiver& r = receivers[i];
+        if ((r.callbacks & callback) && !r.component->IsDestroyed()) call(*r.component);
     }
 }
 
@@ -308,19 +309,28 @@ void ContactReports::DeliverCollision(int report, int side)
     // Read from the pair now: an earlier callee may have freed a collider since the build.
     Collider2D* self = side == 0 ? pair.a : pair.b;
     Collider2D* other = side == 0 ? pair.b : pair.a;
-    if (!self) return;
-    Collision2D c;
+    const uint8_t callback = r.phase == Phase::Begin  ? Component::ListensCollisionEnter
+                             : r.phase == Phase::Stay ? Component::ListensCollisionStay
+                                                      : Component::ListensCollisionExit;
+    if (!self || !(self->ReceiverCallbacks() & callback)) return;
+    // One report object, refilled for every side told: clearing a fresh one each time costs more
+    // than the rest of the fill.
+    Collision2D& c = told;
     c.otherCollider = self;
     c.otherRigidbody = self->AttachedRigidbody();
     c.collider = other;
-    if (other) {
-        c.rigidbody = other->AttachedRigidbody();
-        c.gameObject = &other->gameObject();
-        c.colliderHandle = other->Handle();
-    }
+    c.rigidbody = other ? other->AttachedRigidbody() : nullptr;
+    c.gameObject = other ? &other->gameObject() : nullptr;
+    c.colliderHandle = other ? other->Handle() : 0;
+    c.enabled.value = true;
+    c.enabled.request = nullptr;
     c.source = this;
     c.report = report;
     c.side = side;
+    c.resolved = false;
+    c.contactCount = 0;
+    c.contacts = nullptr;
+    c.relativeVelocity = {};
     if (r.phase == Phase::End) {
         CallReceivers(*self, Component::ListensCollisionExit, [&c](Component& comp) { comp.OnCollisionExit(c); });
         return;

@@ -99,6 +99,7 @@ private:
     uint32_t stepsDelivered = 0;
     int delivering = -1;   // the report being told, or -1 outside a delivery
     bool settled = false;  // every report of this delivery has been worked out
+    Collision2D told; // what the receivers of one side are given, refilled each time
     // Reused every step.
     std::vector<Report> reports;
     std::vector<ContactPoint2D> points;
