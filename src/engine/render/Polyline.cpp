@@ -85,19 +85,36 @@ Mesh& Scratch()
     return mesh;
 }
 
+// One stretch of a line between two of its points, as the software target fills it: the four
+// outer corners of its strip (mitred at the joins) and its profile at either end.
+struct Segment {
+    Vec2 corner[4];
+    Vec2 from, to;         // the centre line
+    float inner[2], outer[2];
+    SDL_Color colour[2];   // at full coverage, alpha included
+};
+
+std::vector<Segment>& Segments()
+{
+    static std::vector<Segment> segments;
+    return segments;
+}
+
 // [Software path]
 // SDL's software renderer fills every blended triangle through a temporary surface the size of
 // its bounding box, so a long line of a few hundred thin triangles costs milliseconds. There the
-// mesh is rasterised here instead, into one streaming texture, and blitted once per line.
+// line is rasterised here instead, a segment at a time, into a canvas; the covered pixels are then
+// blended straight into the window's pixels, or, when drawing into a texture, the canvas goes out
+// through one streaming texture.
 
 struct Canvas {
     SDL_Renderer* owner = nullptr;
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr; // for drawing into textures; grown as needed
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels; // 0xAARRGGBB, straight alpha, rows of `width`
-    // Drawing straight to the screen: the pixels covered so far, (y << 16) | x, so that only they
-    // are blended and cleared again. Sized to the canvas: a pixel is listed once.
+    std::vector<uint32_t> pixels; // 0xAARRGGBB, straight alpha, rows of the line's box; kept clear
+    // The pixels covered so far, (y << 16) | x, so that only they are blended and cleared again.
+    // Sized to the canvas: a pixel is listed once.
     std::vector<uint32_t> touched;
     size_t touchedCount = 0;
     std::vector<uint32_t> byRow;    // the same in row order: the screen's pixels are then read in order
@@ -112,8 +129,7 @@ Canvas& SoftwareCanvas()
 
 // Fills one triangle of the mesh into `px` (w x h, `origin` its top-left in screen pixels): every
 // pixel whose centre lies inside, colours interpolated; overlaps keep the more opaque pixel.
-void FillTriangle(Canvas& canvas, bool track, int w, int h, Vec2 origin, const SDL_Vertex& va, const SDL_Vertex& vb,
-                  const SDL_Vertex& vc)
+void FillTriangle(Canvas& canvas, int w, int h, Vec2 origin, const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_Vertex& vc)
 {
     std::vector<uint32_t>& px = canvas.pixels;
     const Vec2 p[3] = {Vec2{va.position.x, va.position.y} - origin, Vec2{vb.position.x, vb.position.y} - origin,
@@ -170,83 +186,68 @@ void FillTriangle(Canvas& canvas, bool track, int w, int h, Vec2 origin, const S
             const uint32_t old = row[x];
             const bool wins = al > (old >> 24);
             row[x] = wins ? mixed : old;
-            if (track) {
-                canvas.touched[canvas.touchedCount] = (static_cast<uint32_t>(y) << 16) | static_cast<uint32_t>(x);
-                canvas.touchedCount += wins && old == 0;
-            }
+            canvas.touched[canvas.touchedCount] = (static_cast<uint32_t>(y) << 16) | static_cast<uint32_t>(x);
+            canvas.touchedCount += wins && old == 0;
         }
     }
 }
 
-// Rasterises triangles [first, last) of the mesh (indices / 3) within `box` and blits them.
-void BlitTriangles(SDL_Renderer* r, const Mesh& m, size_t first, size_t last, const SDL_Rect& box)
+// Fills one segment into the canvas: every pixel whose centre lies within the corners' hull, its
+// coverage from the distance to the centre line (full inside `inner`, none beyond `outer`) and its
+// colour along the length. One pass per row instead of the six thin triangles of its strip, whose
+// rows cost far more than their few pixels. Overlaps keep the more opaque pixel, as triangles do.
+void FillSegment(Canvas& canvas, int w, int h, Vec2 origin, const Segment& s)
 {
-    Canvas& c = SoftwareCanvas();
-    if (c.owner != r || box.w > c.width || box.h > c.height) {
-        const bool same = c.owner == r;
-        if (c.texture && same) SDL_DestroyTexture(c.texture);
-        c.width = std::max(box.w, same ? c.width : 0);
-        c.height = std::max(box.h, same ? c.height : 0);
-        c.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, c.width, c.height);
-        c.owner = r;
-        if (!c.texture) return;
-        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-    }
-    if (!c.texture) return;
-    c.pixels.assign(static_cast<size_t>(box.w) * static_cast<size_t>(box.h), 0u);
-    const Vec2 origin{static_cast<float>(box.x), static_cast<float>(box.y)};
-    for (size_t t = first; t < last; ++t) {
-        const int* idx = &m.indices[3 * t];
-        FillTriangle(c, false, box.w, box.h, origin, m.vertices[static_cast<size_t>(idx[0])],
-                     m.vertices[static_cast<size_t>(idx[1])], m.vertices[static_cast<size_t>(idx[2])]);
-    }
-    const SDL_Rect area{0, 0, box.w, box.h};
-    SDL_UpdateTexture(c.texture, &area, c.pixels.data(), box.w * 4);
-    SDL_RenderCopy(r, c.texture, &area, &box);
-}
-
-// The triangles go out in runs of neighbours whose bounding box stays small, so a long or
-// diagonal line never clears, uploads and blits the empty rectangle around it.
-void DrawMeshSoftware(SDL_Renderer* r, const Mesh& m)
-{
-    constexpr int MaxRunPixels = 64 * 64;
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(r, &outW, &outH);
-    auto clipped = [outW, outH](float x0, float y0, float x1, float y1) {
-        int a = std::max(0, static_cast<int>(std::floor(x0))), b = std::max(0, static_cast<int>(std::floor(y0)));
-        int c = std::min(outW, static_cast<int>(std::ceil(x1)) + 1), d = std::min(outH, static_cast<int>(std::ceil(y1)) + 1);
-        return SDL_Rect{a, b, std::max(c - a, 0), std::max(d - b, 0)};
-    };
-    const size_t triangles = m.indices.size() / 3;
-    size_t runStart = 0;
-    float bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
-    for (size_t t = 0; t <= triangles; ++t) {
-        float tx0 = 0, ty0 = 0, tx1 = 0, ty1 = 0;
-        if (t < triangles) {
-            const SDL_FPoint& p0 = m.vertices[static_cast<size_t>(m.indices[3 * t])].position;
-            tx0 = tx1 = p0.x;
-            ty0 = ty1 = p0.y;
-            for (int k = 1; k < 3; ++k) {
-                const SDL_FPoint& p = m.vertices[static_cast<size_t>(m.indices[3 * t + static_cast<size_t>(k)])].position;
-                tx0 = std::min(tx0, p.x);
-                tx1 = std::max(tx1, p.x);
-                ty0 = std::min(ty0, p.y);
-                ty1 = std::max(ty1, p.y);
+    Vec2 p[4];
+    for (int k = 0; k < 4; ++k) p[k] = s.corner[k] - origin;
+    const Vec2 from = s.from - origin, along = s.to - s.from;
+    const float length = along.Length();
+    if (length < 1e-4f) return;
+    const Vec2 dir = along / length, normal{-dir.y, dir.x};
+    // Most lines keep one width: then the ramp from the core to the rim is one factor.
+    const bool even = s.inner[0] == s.inner[1] && s.outer[0] == s.outer[1];
+    const float evenRamp = s.outer[0] > s.inner[0] ? 1.0f / (s.outer[0] - s.inner[0]) : 0.0f;
+    const float top = std::min({p[0].y, p[1].y, p[2].y, p[3].y}), bottom = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    const int y0 = std::max(0, static_cast<int>(std::floor(top))), y1 = std::min(h - 1, static_cast<int>(std::ceil(bottom)));
+    for (int y = y0; y <= y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        // The hull's extent on this row: where the row crosses the lines between any two corners.
+        float lo = 1e30f, hi = -1e30f;
+        for (int i = 0; i < 4; ++i) {
+            for (int j = i + 1; j < 4; ++j) {
+                const Vec2 a = p[i], b = p[j];
+                if ((py < a.y && py < b.y) || (py > a.y && py > b.y)) continue;
+                const float x = a.y == b.y ? std::min(a.x, b.x) : a.x + (b.x - a.x) * (py - a.y) / (b.y - a.y);
+                const float x2 = a.y == b.y ? std::max(a.x, b.x) : x;
+                lo = std::min(lo, x);
+                hi = std::max(hi, x2);
             }
         }
-        if (t > runStart) {
-            const float nx0 = std::min(bx0, tx0), ny0 = std::min(by0, ty0), nx1 = std::max(bx1, tx1), ny1 = std::max(by1, ty1);
-            const bool grown = (nx1 - nx0 + 2.0f) * (ny1 - ny0 + 2.0f) > static_cast<float>(MaxRunPixels);
-            if (t == triangles || grown) {
-                SDL_Rect box = clipped(bx0, by0, bx1, by1);
-                if (box.w > 0 && box.h > 0) BlitTriangles(r, m, runStart, t, box);
-                runStart = t;
-                bx0 = tx0, by0 = ty0, bx1 = tx1, by1 = ty1;
+        const int x0 = std::max(0, static_cast<int>(std::ceil(lo - 0.5f)));
+        const int x1 = std::min(w - 1, static_cast<int>(std::floor(hi - 0.5f)));
+        uint32_t* row = canvas.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+        for (int x = x0; x <= x1; ++x) {
+            const Vec2 rel = Vec2{static_cast<float>(x) + 0.5f, py} - from;
+            const float t = std::clamp(Dot(rel, dir) / length, 0.0f, 1.0f);
+            const float d = std::fabs(Dot(rel, normal));
+            float cover;
+            if (even) {
+                cover = evenRamp > 0.0f ? std::clamp((s.outer[0] - d) * evenRamp, 0.0f, 1.0f) : (d <= s.outer[0] ? 1.0f : 0.0f);
             } else {
-                bx0 = nx0, by0 = ny0, bx1 = nx1, by1 = ny1;
+                const float inner = s.inner[0] + (s.inner[1] - s.inner[0]) * t, outer = s.outer[0] + (s.outer[1] - s.outer[0]) * t;
+                cover = outer > inner ? std::clamp((outer - d) / (outer - inner), 0.0f, 1.0f) : (d <= outer ? 1.0f : 0.0f);
             }
-        } else {
-            bx0 = tx0, by0 = ty0, bx1 = tx1, by1 = ty1;
+            const float u = 1.0f - t;
+            const uint32_t al = static_cast<uint32_t>((u * s.colour[0].a + t * s.colour[1].a) * cover + 0.5f);
+            const uint32_t r = static_cast<uint32_t>(u * s.colour[0].r + t * s.colour[1].r + 0.5f);
+            const uint32_t g = static_cast<uint32_t>(u * s.colour[0].g + t * s.colour[1].g + 0.5f);
+            const uint32_t bl = static_cast<uint32_t>(u * s.colour[0].b + t * s.colour[1].b + 0.5f);
+            const uint32_t mixed = (std::min(al, 255u) << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(bl, 255u);
+            const uint32_t old = row[x];
+            const bool wins = al > (old >> 24);
+            row[x] = wins ? mixed : old;
+            canvas.touched[canvas.touchedCount] = (static_cast<uint32_t>(y) << 16) | static_cast<uint32_t>(x);
+            canvas.touchedCount += wins && old == 0;
         }
     }
 }
@@ -264,9 +265,10 @@ inline uint32_t BlendOver(uint32_t s, uint32_t d)
 
 // Rasterises the whole mesh into the canvas, then blends only the covered spans of each row into
 // the software target's pixels and clears them again: no upload, no blit of empty pixels.
-void DrawMeshToTarget(SDL_Renderer* r, SDL_Surface* target, const Mesh& m)
+// The strip comes as segments; the mesh's triangles from `capsFrom` on (the caps) as triangles.
+void DrawSoftware(SDL_Renderer* r, SDL_Surface* target, const Mesh& m, const std::vector<Segment>& segments, size_t capsFrom)
 {
-    if (m.indices.empty()) return;
+    if (m.vertices.empty()) return;
     float x0 = m.vertices[0].position.x, y0 = m.vertices[0].position.y, x1 = x0, y1 = y0;
     for (const SDL_Vertex& v : m.vertices) {
         x0 = std::min(x0, v.position.x);
@@ -274,7 +276,19 @@ void DrawMeshToTarget(SDL_Renderer* r, SDL_Surface* target, const Mesh& m)
         y0 = std::min(y0, v.position.y);
         y1 = std::max(y1, v.position.y);
     }
-    const SDL_Rect clip = TargetClip(r, target);
+    SDL_Rect clip{};
+    if (target) {
+        clip = TargetClip(r, target);
+    } else {
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(r, &outW, &outH);
+        clip = {0, 0, outW, outH};
+        if (SDL_RenderIsClipEnabled(r)) {
+            SDL_Rect set{}, inside{};
+            SDL_RenderGetClipRect(r, &set);
+            clip = SDL_IntersectRect(&set, &clip, &inside) ? inside : SDL_Rect{0, 0, 0, 0};
+        }
+    }
     const int bx0 = std::max(clip.x, static_cast<int>(std::floor(x0))), by0 = std::max(clip.y, static_cast<int>(std::floor(y0)));
     const int bx1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(x1)) + 1);
     const int by1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(y1)) + 1);
@@ -282,15 +296,38 @@ void DrawMeshToTarget(SDL_Renderer* r, SDL_Surface* target, const Mesh& m)
     const int w = bx1 - bx0, h = by1 - by0;
     Canvas& c = SoftwareCanvas();
     const size_t area = static_cast<size_t>(w) * static_cast<size_t>(h);
-    if (c.pixels.size() < area) c.pixels.assign(area, 0u); // kept clear between lines
+    if (c.pixels.size() < area) c.pixels.assign(area, 0u);
     if (c.touched.size() < area) c.touched.resize(area);
     c.touchedCount = 0;
     const Vec2 origin{static_cast<float>(bx0), static_cast<float>(by0)};
-    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-        FillTriangle(c, true, w, h, origin, m.vertices[static_cast<size_t>(m.indices[t])],
-                     m.vertices[static_cast<size_t>(m.indices[t + 1])], m.vertices[static_cast<size_t>(m.indices[t + 2])]);
+    for (const Segment& s : segments) FillSegment(c, w, h, origin, s);
+    for (size_t t = capsFrom; t + 2 < m.indices.size(); t += 3) {
+        FillTriangle(c, w, h, origin, m.vertices[static_cast<size_t>(m.indices[t])], m.vertices[static_cast<size_t>(m.indices[t + 1])],
+                     m.vertices[static_cast<size_t>(m.indices[t + 2])]);
     }
-    // Triangle by triangle, neighbouring pixels lie rows apart: sort them into rows first.
+
+    if (!target) {
+        // Into a texture: the box goes out through the canvas texture, then is cleared again.
+        if (c.owner != r || w > c.width || h > c.height) {
+            if (c.texture && c.owner == r) SDL_DestroyTexture(c.texture);
+            c.width = std::max(w, c.owner == r ? c.width : 0);
+            c.height = std::max(h, c.owner == r ? c.height : 0);
+            c.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, c.width, c.height);
+            c.owner = r;
+            if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+        }
+        if (c.texture) {
+            const SDL_Rect from{0, 0, w, h}, to{bx0, by0, w, h};
+            SDL_UpdateTexture(c.texture, &from, c.pixels.data(), w * 4);
+            SDL_RenderCopy(r, c.texture, &from, &to);
+        }
+        for (size_t i = 0; i < c.touchedCount; ++i) {
+            c.pixels[(c.touched[i] >> 16) * static_cast<uint32_t>(w) + (c.touched[i] & 0xffffu)] = 0;
+        }
+        return;
+    }
+
+    // Segment by segment, neighbouring pixels lie rows apart: sort them into rows first.
     c.rowStart.assign(static_cast<size_t>(h) + 1, 0u);
     for (size_t i = 0; i < c.touchedCount; ++i) ++c.rowStart[(c.touched[i] >> 16) + 1];
     for (size_t y = 1; y < c.rowStart.size(); ++y) c.rowStart[y] += c.rowStart[y - 1];
@@ -346,6 +383,11 @@ void DrawPolyline(SDL_Renderer* r, const std::vector<Vec2>& input, const std::ve
 
     Mesh& m = Scratch();
     m.Clear();
+    const bool software = IsSoftwareRenderer(r);
+    SDL_Surface* target = software ? SoftwareTarget(r) : nullptr;
+    std::vector<Segment>& segments = Segments();
+    segments.clear();
+    Profile prevProfile{};
     auto dirAt = [&](size_t i) { return (pts[(i + 1) % n] - pts[i]).Normalized(); };
     const size_t count = closed ? n + 1 : n; // a closed line repeats its first point
     int prev[4] = {-1, -1, -1, -1};
@@ -368,19 +410,23 @@ void DrawPolyline(SDL_Renderer* r, const std::vector<Vec2>& input, const std::ve
                     m.Add(at - miter * (p.outer * miterScale), WithAlpha(c, 0.0f))};
         if (prev[0] >= 0) {
             for (int s = 0; s < 3; ++s) m.Quad(prev[s], v[s], v[s + 1], prev[s + 1]);
+            if (software) {
+                auto pos = [&m](int index) { return Vec2{m.vertices[static_cast<size_t>(index)].position.x, m.vertices[static_cast<size_t>(index)].position.y}; };
+                segments.push_back({{pos(prev[0]), pos(v[0]), pos(v[3]), pos(prev[3])}, pts[(k + n - 1) % n], at,
+                                    {prevProfile.inner, p.inner}, {prevProfile.outer, p.outer},
+                                    {m.vertices[static_cast<size_t>(prev[1])].color, m.vertices[static_cast<size_t>(v[1])].color}});
+            }
         }
         std::copy(v, v + 4, prev);
+        prevProfile = p;
     }
+    const size_t capsFrom = m.indices.size();
     if (style.roundCaps && !closed) {
         Cap(m, pts.front(), -dirAt(0), widths.front(), style.start);
         Cap(m, pts.back(), (pts[n - 1] - pts[n - 2]).Normalized(), widths.back(), style.end);
     }
-    if (SDL_Surface* target = SoftwareTarget(r)) {
-        DrawMeshToTarget(r, target, m);
-        return;
-    }
-    if (IsSoftwareRenderer(r)) {
-        DrawMeshSoftware(r, m);
+    if (software) {
+        DrawSoftware(r, target, m, segments, capsFrom);
         return;
     }
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
