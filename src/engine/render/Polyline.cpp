@@ -223,8 +223,9 @@ void FillSegment(Canvas& canvas, int w, int h, Vec2 origin, const Segment& s)
                 hi = std::max(hi, x2);
             }
         }
-        const int x0 = std::max(0, static_cast<int>(std::ceil(lo - 0.5f)));
-        const int x1 = std::min(w - 1, static_cast<int>(std::floor(hi - 0.5f)));
+        if (lo > hi) continue;
+        const int x0 = std::max(0, static_cast<int>(std::ceil(std::max(lo, 0.0f) - 0.5f)));
+        const int x1 = std::min(w - 1, static_cast<int>(std::floor(std::min(hi, static_cast<float>(w)) - 0.5f)));
         uint32_t* row = canvas.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
         for (int x = x0; x <= x1; ++x) {
             const Vec2 rel = Vec2{static_cast<float>(x) + 0.5f, py} - from;
