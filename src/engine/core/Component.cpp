@@ -26,7 +26,7 @@ void Component::SetEnabled(bool on)
 void Component::StopListening(ContactCallback callback)
 {
     listening &= static_cast<uint8_t>(~callback);
-    if (owner) owner->CountContactListeners();
+    GameObject::StructureChanged(); // receivers gathered with it listening go stale
 }
 
 void Component::StopCalling(FrameCallback callback)

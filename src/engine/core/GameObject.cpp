@@ -61,19 +61,9 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, std::s
     c->owner = this;
     c->typeName = std::move(typeName);
     components.push_back(std::move(component));
-    contactListeners |= c->listening;
     StructureChanged();
     if (!destroyed && owningScene->IsLoaded() && activeInHierarchy() && World::Exists()) World::Get().Activate(*c);
     return c;
-}
-
-void GameObject::CountContactListeners()
-{
-    StructureChanged();
-    contactListeners = 0;
-    for (const auto& c : components) {
-        if (!c->IsDestroyed()) contactListeners |= c->listening;
-    }
 }
 
 GameObject* GameObject::FindChild(std::string_view path)

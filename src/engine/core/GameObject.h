@@ -46,8 +46,6 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
-    // The contact callbacks any of its components may want (Component::ContactCallback bits).
-    uint8_t ContactListeners() const { return contactListeners; }
     // Changes whenever a component is added, destroyed or stops listening, or an object is
     // switched on or off, destroyed or re-parented: what caches of who hears what compare.
     static uint32_t StructureStamp() { return structureStamp; }
@@ -100,14 +98,11 @@ public:
 private:
     friend class World;
     friend class Scene;
-    friend class Component;
     void PropagateActive(bool wasActive);
-    void CountContactListeners();
 
     Scene* owningScene;
     std::vector<std::unique_ptr<Component>> components;
     int layer = 0;
-    uint8_t contactListeners = 0;
     static inline uint32_t structureStamp = 1;
     bool activeFlag = true;
     bool destroyed = false;

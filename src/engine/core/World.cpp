@@ -252,7 +252,6 @@ void World::FlushDestroyed()
             if (!owned || o.destroyed) continue;
             DestroyComponentNow(*c);
             std::erase_if(o.components, [c](const auto& p) { return p.get() == c; });
-            o.CountContactListeners();
         }
         std::vector<GameObject*> objs;
         objs.swap(destroyObjects);

@@ -483,12 +483,13 @@ TEST(ContactReports, AListenerAddedMidContactHearsStaysNextStepAndTheEndButNoBeg
         land();
         lift();
         land();
-        ASSERT_EQ(s.Find("Box")->ContactListeners() & collisions, 0);
-        ASSERT_EQ(s.Find("Floor")->ContactListeners() & collisions, 0);
+        auto heard = [&s](const char* name) { return s.Find(name)->GetComponent<hk::Collider2D>()->ReceiverCallbacks(); };
+        ASSERT_EQ(heard("Box") & collisions, 0);
+        ASSERT_EQ(heard("Floor") & collisions, 0);
         ASSERT_EQ(t.physics.ContactPairCount(), 1); // the unheard pair is kept all the same
 
         auto* log = s.Find(where)->AddComponent<ContactLog>();
-        EXPECT_NE(s.Find(where)->ContactListeners() & hk::Component::ListensCollisionStay, 0);
+        EXPECT_NE(heard(where) & hk::Component::ListensCollisionStay, 0);
         int64_t added = t.physics.StepCount();
         t.Steps(5);
         EXPECT_EQ(log->Count("enter"), 0);
