@@ -127,6 +127,21 @@ Canvas& SoftwareCanvas()
     return canvas;
 }
 
+// Puts one pixel of coverage `alpha` and colour r, g, b (0..255, rounded here) into the canvas row;
+// overlaps keep the more opaque pixel, and a pixel covered for the first time is listed.
+inline void Keep(Canvas& canvas, uint32_t* row, int x, int y, float alpha, float r, float g, float b)
+{
+    const uint32_t al = std::min(static_cast<uint32_t>(alpha + 0.5f), 255u);
+    const uint32_t mixed = (al << 24) | (std::min(static_cast<uint32_t>(r + 0.5f), 255u) << 16) |
+                           (std::min(static_cast<uint32_t>(g + 0.5f), 255u) << 8) | std::min(static_cast<uint32_t>(b + 0.5f), 255u);
+    // Selects, not branches: the rim's alternating winners mispredict otherwise.
+    const uint32_t old = row[x];
+    const bool wins = al > (old >> 24);
+    row[x] = wins ? mixed : old;
+    canvas.touched[canvas.touchedCount] = (static_cast<uint32_t>(y) << 16) | static_cast<uint32_t>(x);
+    canvas.touchedCount += wins && old == 0;
+}
+
 // Fills one triangle of the mesh into `px` (w x h, `origin` its top-left in screen pixels): every
 // pixel whose centre lies inside, colours interpolated; overlaps keep the more opaque pixel.
 void FillTriangle(Canvas& canvas, int w, int h, Vec2 origin, const SDL_Vertex& va, const SDL_Vertex& vb, const SDL_Vertex& vc)
@@ -176,18 +191,8 @@ void FillTriangle(Canvas& canvas, int w, int h, Vec2 origin, const SDL_Vertex& v
             const float l0 = std::clamp((a[0] * pxc + rowB[0]) * inv, 0.0f, 1.0f);
             const float l1 = std::clamp((a[1] * pxc + rowB[1]) * inv, 0.0f, 1.0f);
             const float l2 = std::max(0.0f, 1.0f - l0 - l1);
-            const float alpha = l0 * col[0].a + l1 * col[1].a + l2 * col[2].a;
-            const uint32_t al = static_cast<uint32_t>(alpha + 0.5f);
-            const uint32_t r = static_cast<uint32_t>(l0 * col[0].r + l1 * col[1].r + l2 * col[2].r + 0.5f);
-            const uint32_t g = static_cast<uint32_t>(l0 * col[0].g + l1 * col[1].g + l2 * col[2].g + 0.5f);
-            const uint32_t bl = static_cast<uint32_t>(l0 * col[0].b + l1 * col[1].b + l2 * col[2].b + 0.5f);
-            const uint32_t mixed = (std::min(al, 255u) << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(bl, 255u);
-            // Selects, not branches: the rim's alternating winners mispredict otherwise.
-            const uint32_t old = row[x];
-            const bool wins = al > (old >> 24);
-            row[x] = wins ? mixed : old;
-            canvas.touched[canvas.touchedCount] = (static_cast<uint32_t>(y) << 16) | static_cast<uint32_t>(x);
-            canvas.touchedCount += wins && old == 0;
+            Keep(canvas, row, x, y, l0 * col[0].a + l1 * col[1].a + l2 * col[2].a, l0 * col[0].r + l1 * col[1].r + l2 * col[2].r,
+                 l0 * col[0].g + l1 * col[1].g + l2 * col[2].g, l0 * col[0].b + l1 * col[1].b + l2 * col[2].b);
         }
     }
 }
@@ -239,16 +244,8 @@ void FillSegment(Canvas& canvas, int w, int h, Vec2 origin, const Segment& s)
                 cover = outer > inner ? std::clamp((outer - d) / (outer - inner), 0.0f, 1.0f) : (d <= outer ? 1.0f : 0.0f);
             }
             const float u = 1.0f - t;
-            const uint32_t al = static_cast<uint32_t>((u * s.colour[0].a + t * s.colour[1].a) * cover + 0.5f);
-            const uint32_t r = static_cast<uint32_t>(u * s.colour[0].r + t * s.colour[1].r + 0.5f);
-            const uint32_t g = static_cast<uint32_t>(u * s.colour[0].g + t * s.colour[1].g + 0.5f);
-            const uint32_t bl = static_cast<uint32_t>(u * s.colour[0].b + t * s.colour[1].b + 0.5f);
-            const uint32_t mixed = (std::min(al, 255u) << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(bl, 255u);
-            const uint32_t old = row[x];
-            const bool wins = al > (old >> 24);
-            row[x] = wins ? mixed : old;
-            canvas.touched[canvas.touchedCount] = (static_cast<uint32_t>(y) << 16) | static_cast<uint32_t>(x);
-            canvas.touchedCount += wins && old == 0;
+            Keep(canvas, row, x, y, (u * s.colour[0].a + t * s.colour[1].a) * cover, u * s.colour[0].r + t * s.colour[1].r,
+                 u * s.colour[0].g + t * s.colour[1].g, u * s.colour[0].b + t * s.colour[1].b);
         }
     }
 }
@@ -277,19 +274,7 @@ void DrawSoftware(SDL_Renderer* r, SDL_Surface* target, const Mesh& m, const std
         y0 = std::min(y0, v.position.y);
         y1 = std::max(y1, v.position.y);
     }
-    SDL_Rect clip{};
-    if (target) {
-        clip = TargetClip(r, target);
-    } else {
-        int outW = 0, outH = 0;
-        SDL_GetRendererOutputSize(r, &outW, &outH);
-        clip = {0, 0, outW, outH};
-        if (SDL_RenderIsClipEnabled(r)) {
-            SDL_Rect set{}, inside{};
-            SDL_RenderGetClipRect(r, &set);
-            clip = SDL_IntersectRect(&set, &clip, &inside) ? inside : SDL_Rect{0, 0, 0, 0};
-        }
-    }
+    const SDL_Rect clip = RendererClip(r);
     const int bx0 = std::max(clip.x, static_cast<int>(std::floor(x0))), by0 = std::max(clip.y, static_cast<int>(std::floor(y0)));
     const int bx1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(x1)) + 1);
     const int by1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(y1)) + 1);

@@ -8,6 +8,7 @@
 #include "engine/render/Renderable.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Shape.h"
+#include "engine/render/RendererInfo.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/render/TextCache.h"
 
@@ -19,12 +20,6 @@ namespace hk {
 namespace {
 
 RenderSystem* current = nullptr;
-
-bool IsSoftware(SDL_Renderer* r)
-{
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
 
 // Whole pixels the viewport covers, so neighbouring viewports neither overlap nor gap.
 SDL_Rect PixelClip(const Rect& px)
@@ -98,7 +93,7 @@ void RenderSystem::RenderFrame(SDL_Renderer* r, float alpha)
         return a->Serial() < b->Serial();
     });
 
-    const bool software = IsSoftware(r);
+    const bool software = IsSoftwareRenderer(r);
     for (const Camera* cam : cameras) DrawCamera(r, *cam, alpha, software);
     SDL_RenderSetClipRect(r, nullptr);
 

@@ -1,6 +1,7 @@
 #include "engine/render/ScreenFilterPass.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/RendererInfo.h"
 #include "engine/render/SoftwareTarget.h"
 
 #include <algorithm>
@@ -20,12 +21,6 @@ constexpr int GrainTableSize = 1 << 17;  // the software grain repeats after thi
 constexpr float ReferenceHeight = 720.0f; // chromatic aberration is given in pixels at this height
 constexpr float EdgeSoftPixels = 1.5f;    // the tube's rim fades over this many pixels
 constexpr int FullShade = 256;
-
-bool IsSoftware(SDL_Renderer* r)
-{
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
 
 // The chromatic split as a fraction of the half width.
 float Aberration(const ScreenFilterSettings& s, int w, int h)
@@ -136,7 +131,7 @@ bool ScreenFilterPass::Begin(SDL_Renderer* r, int w, int h)
 void ScreenFilterPass::End(SDL_Renderer* r, const ScreenFilterSettings& s, double time)
 {
     ++frameCount;
-    bool software = IsSoftware(r);
+    bool software = IsSoftwareRenderer(r);
     if (!prepared || !(preparedFor == s)) Prepare(r, s, software);
     if (software) {
         EndSoftware(r, s, time);

@@ -25,9 +25,10 @@ SDL_Surface* SoftwareTarget(SDL_Renderer* renderer)
     return s;
 }
 
-SDL_Rect TargetClip(SDL_Renderer* renderer, const SDL_Surface* target)
+SDL_Rect RendererClip(SDL_Renderer* renderer)
 {
-    const SDL_Rect whole{0, 0, target->w, target->h};
+    SDL_Rect whole{};
+    SDL_GetRendererOutputSize(renderer, &whole.w, &whole.h);
     if (!SDL_RenderIsClipEnabled(renderer)) return whole;
     SDL_Rect clip{};
     SDL_RenderGetClipRect(renderer, &clip);
@@ -54,7 +55,7 @@ void BlitToTarget(SDL_Renderer* renderer, SDL_Surface* target, SDL_Surface* imag
     // The renderer sets the surface's clip only when its own changes: leave it as found.
     SDL_Rect kept{};
     SDL_GetClipRect(target, &kept);
-    SDL_Rect clip = TargetClip(renderer, target);
+    SDL_Rect clip = RendererClip(renderer); // the target is the whole output
     SDL_SetClipRect(target, &clip);
     SDL_Rect dst{at.x, at.y, image->w, image->h};
     SDL_BlitSurface(image, nullptr, target, &dst);

@@ -16,8 +16,8 @@ namespace hk {
 // scale 1 over the whole window, in a 32-bit xRGB format; null otherwise (draw through SDL).
 SDL_Surface* SoftwareTarget(SDL_Renderer* renderer);
 
-// The renderer's clip rectangle in the target's pixels (the whole target when it has none).
-SDL_Rect TargetClip(SDL_Renderer* renderer, const SDL_Surface* target);
+// The renderer's clip rectangle within its output, in pixels (the whole output when it has none).
+SDL_Rect RendererClip(SDL_Renderer* renderer);
 
 // Fills `area` of the target with `color`, after what the renderer has queued. By hand: SDL fills
 // with streaming stores, which leave the frame out of the cache, and every sprite and line drawn
