@@ -10,6 +10,8 @@
 #include "engine/render/ScreenFilter.h"
 #include "engine/render/SpriteRenderer.h"
 
+#include "bench/HeadlessWindow.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -96,20 +98,9 @@ struct Bench {
     }
 };
 
-bool OpenWindow()
-{
-    if (hk::Platform::IsInitialised()) return true;
-    hk::Platform::Config config;
-    config.width = Width;
-    config.height = Height;
-    config.headless = true; // offscreen video, software renderer
-    std::string error;
-    return hk::Platform::Init(config, error);
-}
-
 void RunFrames(benchmark::State& state, bool filtered, bool sprites = true, bool lines = true)
 {
-    if (!OpenWindow()) {
+    if (!hk::bench::OpenHeadlessWindow(Width, Height)) {
         state.SkipWithError("no renderer");
         return;
     }

@@ -13,6 +13,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 
+#include "bench/HeadlessWindow.h"
+
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -25,17 +27,6 @@ constexpr int Width = 1280;
 constexpr int Height = 720;
 constexpr int Elements = 200;
 constexpr int Columns = 20; // 20 x 10 tiles of 64 x 72 pixels cover the screen, with a button row over them
-
-bool OpenWindow()
-{
-    if (hk::Platform::IsInitialised()) return true;
-    hk::Platform::Config config;
-    config.width = Width;
-    config.height = Height;
-    config.headless = true; // offscreen video, software renderer
-    std::string error;
-    return hk::Platform::Init(config, error);
-}
 
 struct UiWorld {
     hk::World world;
@@ -93,7 +84,7 @@ nlohmann::json Tiles(bool stacked)
 
 void Raycasts(benchmark::State& state, bool stacked)
 {
-    if (!OpenWindow()) {
+    if (!hk::bench::OpenHeadlessWindow(Width, Height)) {
         state.SkipWithError("no renderer");
         return;
     }
@@ -121,7 +112,7 @@ void BM_RaycastThrough200StackedElements(benchmark::State& state) { Raycasts(sta
 
 void BM_GalleryFrameSoftware1280x720(benchmark::State& state)
 {
-    if (!OpenWindow()) {
+    if (!hk::bench::OpenHeadlessWindow(Width, Height)) {
         state.SkipWithError("no renderer");
         return;
     }
