@@ -46,9 +46,9 @@ public:
 
     int PairCount() const { return static_cast<int>(pairs.size() - freePairs.size()); }
 
-    // A body is about to be moved or its velocity changed: reports still to be told are worked
-    // out now, from the step's state.
-    void BeforeBodyChange() { SettlePending(); }
+    // A body is about to be moved or its velocity changed, or a contact to end: reports still to
+    // be told are worked out now, from the step's state (nothing outside a delivery).
+    void SettlePending();
 
 private:
     enum class Phase : uint8_t { Begin, Stay, End, TriggerEnter, TriggerExit };
@@ -82,7 +82,6 @@ private:
     int PointCount(int report);
     const ContactPoint2D* Points(int report, int side);
     Vec2 Velocity(int report, int side);
-    void SettlePending();
 
     int FindPair(Collider2D* a, Collider2D* b, bool trigger) const;
     int AddPair(Collider2D* a, Collider2D* b, bool trigger);

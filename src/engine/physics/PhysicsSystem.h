@@ -71,7 +71,7 @@ public:
     // Teleports the body when code moved its Transform since the last write.
     void SyncBody(Rigidbody2D& body);
     // A body's pose or velocity is about to change outside the step.
-    void BodyChanging() { reports.BeforeBodyChange(); }
+    void BodyChanging() { reports.SettlePending(); }
     // A static body without shapes: the far end of joints to the world and of frozen axes.
     b2Body* WorldAnchor() const { return anchor; }
 
