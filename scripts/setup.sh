@@ -8,6 +8,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libsodium-dev libimgui-dev libcurl4-openssl-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   sox
+  help2man desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

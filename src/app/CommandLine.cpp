@@ -66,6 +66,9 @@ CommandLine ParseCommandLine(int argc, char** argv)
     app.add_option("--remote-config", o.remoteConfig, "Remote settings: an http(s) URL or a file");
     CLI::App* verify = app.add_subcommand("verify", "Replay each level's stored solution headless");
     verify->add_option("scenes", cl.verifyScenes, "Scene names or numbers (default: every level)");
+    CLI::App* icon = app.add_subcommand("icon", "Write the application icon as a PNG");
+    icon->add_option("file", cl.iconPath, "PNG file to write")->required();
+    icon->add_option("--size", cl.iconSize, "Side in pixels (16 to 1024)")->check(CLI::Range(16, 1024));
 
     try {
         app.parse(argc, argv);
@@ -85,6 +88,7 @@ CommandLine ParseCommandLine(int argc, char** argv)
         return cl;
     }
     cl.verify = verify->parsed();
+    cl.icon = icon->parsed();
     return cl;
 }
 

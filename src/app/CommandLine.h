@@ -1,4 +1,4 @@
-// The command line of `hookling`: play options and the `verify` subcommand.
+// The command line of `hookling`: play options and the `verify` and `icon` subcommands.
 #pragma once
 
 #include "engine/platform/LaunchOptions.h"
@@ -12,6 +12,9 @@ struct CommandLine {
     LaunchOptions launch;
     bool verify = false;
     std::vector<std::string> verifyScenes;
+    bool icon = false; // `hookling icon FILE --size N`
+    std::string iconPath;
+    int iconSize = 256;
     bool exitNow = false; // --help or --version were answered
     int exitStatus = 0;
 };

@@ -1,5 +1,6 @@
 #include "engine/data/Content.h"
 
+#include <SDL.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,14 +10,29 @@
 namespace hk::Content {
 
 namespace {
+
+// An installed game keeps its content in <prefix>/share/hookling beside <prefix>/bin/hookling.
+std::string InstalledRoot()
+{
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    std::filesystem::path root = std::filesystem::path(base) / ".." / "share" / "hookling";
+    SDL_free(base);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(root / "project.json", ec)) return {};
+    return std::filesystem::weakly_canonical(root, ec).string();
+}
+
 std::string& RootRef()
 {
     static std::string root = [] {
         if (const char* env = std::getenv("HOOKLING_CONTENT_DIR"); env && *env) return std::string(env);
+        if (std::string installed = InstalledRoot(); !installed.empty()) return installed;
         return std::string(HOOKLING_SOURCE_CONTENT);
     }();
     return root;
 }
+
 } // namespace
 
 const std::string& Root() { return RootRef(); }

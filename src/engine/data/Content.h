@@ -6,7 +6,8 @@
 
 namespace hk::Content {
 
-// The content folder: $HOOKLING_CONTENT_DIR, else the folder the game was built from.
+// The content folder: $HOOKLING_CONTENT_DIR, else <prefix>/share/hookling when the game is installed
+// in <prefix>/bin, else the folder the game was built from.
 const std::string& Root();
 void SetRoot(const std::string& path);
 std::string Path(const std::string& relative);
