@@ -22,10 +22,12 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace hk {
@@ -84,6 +86,20 @@ public:
         fields.push_back({name, [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
                               T& self = static_cast<T&>(c);
                               BindValue(self.*member, j, ctx, c.gameObject());
+                          }});
+    }
+
+    // The same with a check of the bound value: `check(value)` returns what is wrong with it (a load
+    // error naming the field), or an empty text when it is good. See engine/data/FieldChecks.h.
+    template <class M, class B, class Check>
+        requires std::is_base_of_v<B, T> && std::is_invocable_r_v<std::string, Check, const M&>
+    void Field(const char* name, M B::*member, Check check)
+    {
+        fields.push_back({name, [member, check](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                              T& self = static_cast<T&>(c);
+                              BindValue(self.*member, j, ctx, c.gameObject());
+                              std::string error = check(std::as_const(self.*member));
+                              if (!error.empty()) throw std::runtime_error(error);
                           }});
     }
 

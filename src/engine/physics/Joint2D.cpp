@@ -106,9 +106,9 @@ void Joint2D::SetEnableCollision(bool on)
     Recreate();
 }
 
-Vec2 Joint2D::ReactionForce() const { return joint ? ToVec(joint->GetReactionForce(InverseStep())) : Vec2{}; }
+Vec2 Joint2D::ReactionForce() const { return joint ? ToVec(joint->GetReactionForce(InverseStep())) : breakingForce; }
 
-float Joint2D::ReactionTorque() const { return joint ? joint->GetReactionTorque(InverseStep()) : 0.0f; }
+float Joint2D::ReactionTorque() const { return joint ? joint->GetReactionTorque(InverseStep()) : breakingTorque; }
 
 Vec2 Joint2D::WorldAnchor() const
 {

@@ -8,11 +8,13 @@
 // Changing a link (connected body, anchors, kind settings that Box2D fixes at creation) re-creates
 // the joint where the bodies stand; disabling the component removes it, enabling makes it again.
 // A joint whose reaction exceeds breakForce or breakTorque after a step is removed: every component
-// of its object gets OnJointBreak, then the joint component is destroyed.
+// of its object gets OnJointBreak (where ReactionForce and ReactionTorque still tell the load that
+// broke it), then the joint component is destroyed (inert at once, gone at the end of the frame).
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/data/FieldChecks.h"
 #include "engine/data/Registry.h"
 
 #include <limits>
@@ -73,9 +75,12 @@ public:
     float BreakTorque() const { return breakTorque; } // newton-metres
     void SetBreakTorque(float newtonMetres) { breakTorque = newtonMetres; }
 
-    // What the joint applied on its own body during the last step; zero while it does not exist.
+    // What the joint applied on its own body during the last step; zero while it does not exist,
+    // except after a break: then the load that broke it.
     Vec2 ReactionForce() const;   // newtons
     float ReactionTorque() const; // newton-metres
+    // Whether the joint broke under load (it is on its way out).
+    bool IsBroken() const { return broken; }
 
     // World positions of the two anchors as the bodies stand now.
     Vec2 WorldAnchor() const;
@@ -107,8 +112,8 @@ protected:
         f.template Field<Vec2>("connectedAnchor", &Joint2D::connectedAnchor);
         f.template Field<bool>("autoConfigureConnectedAnchor", &Joint2D::autoConfigureConnectedAnchor);
         f.template Field<bool>("enableCollision", &Joint2D::enableCollision);
-        f.template Field<float>("breakForce", &Joint2D::breakForce);
-        f.template Field<float>("breakTorque", &Joint2D::breakTorque);
+        f.template Field<float>("breakForce", &Joint2D::breakForce, Check::NonNegativeOrInfinite);
+        f.template Field<float>("breakTorque", &Joint2D::breakTorque, Check::NonNegativeOrInfinite);
     }
 
     Rigidbody2D* connectedBody = nullptr;
@@ -123,6 +128,9 @@ private:
     friend class PhysicsSystem;
     PhysicsSystem* system = nullptr;
     b2Joint* joint = nullptr;
+    bool broken = false;
+    Vec2 breakingForce{};      // the load of the step it broke in
+    float breakingTorque = 0.0f;
 };
 
 // Lets the two bodies turn about a shared point.

@@ -475,6 +475,9 @@ void PhysicsSystem::BreakJoints(float dt)
     }
     for (Joint2D* j : breaking) {
         if (!j->joint) continue; // an earlier break's callee removed it
+        j->breakingForce = ToVec(j->joint->GetReactionForce(invDt));
+        j->breakingTorque = j->joint->GetReactionTorque(invDt);
+        j->broken = true;
         UnlinkJoint(*j);
         GameObject& o = j->gameObject();
         const auto& components = o.Components();

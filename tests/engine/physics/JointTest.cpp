@@ -102,3 +102,126 @@ TEST(Joints, BeadRopeHoldsItsLengthUnderASwingingWeight)
     }
     EXPECT_LT(worst, 1.5f);
 }
+
+namespace {
+
+// Hears joint breaks on its object: which joint, the load it read in the callback, and, when told
+// to, meddles with the broken joint the way careless game code might.
+class BreakProbe : public hk::Component {
+public:
+    struct Heard {
+        hk::Joint2D* joint;
+        float force;
+        int64_t step;
+    };
+    std::vector<Heard> heard;
+    bool meddle = false;
+
+    void OnJointBreak(hk::Joint2D& joint) override
+    {
+        heard.push_back({&joint, joint.ReactionForce().Length(), hk::PhysicsSystem::Current()->StepCount()});
+        if (!meddle) return;
+        joint.SetAnchor(joint.Anchor()); // re-creates a live joint
+        joint.SetEnabled(false);
+        joint.SetEnabled(true);
+    }
+};
+HK_REGISTER_COMPONENT(BreakProbe);
+
+// A plank 3 units wide held to the world at both ends by hinges that give at `breakForce`, and a
+// ball of `mass` kg dropped onto its middle from `height` above it.
+std::string Bridge(float breakForce, float mass, float height)
+{
+    auto hinge = [&](float x) {
+        return R"({"type": "HingeJoint2D", "anchor": [)" + std::to_string(x) + R"(, 0], "breakForce": )" + std::to_string(breakForce) + "}";
+    };
+    return R"({"objects": [
+        {"name": "Plank", "position": [0, 0], "components": [
+            {"type": "Rigidbody2D", "mass": 1}, {"type": "BoxCollider2D", "size": [3, 0.2]}, {"type": "BreakProbe"},
+            )" + hinge(-1.5f) + ", " + hinge(1.5f) + R"(]},
+        {"name": "Weight", "position": [0, )" + std::to_string(0.5f + height) + R"(], "components": [
+            {"type": "Rigidbody2D", "mass": )" + std::to_string(mass) + R"(}, {"type": "CircleCollider2D", "radius": 0.4}]}]})";
+}
+
+} // namespace
+
+TEST(Joints, ABridgeHoldsItsOwnWeightAndALightLoadAndGivesUnderAHeavyOne)
+{
+    // Each hinge carries half the plank (5 N) and half of a resting load, up to about 75 N; a light
+    // ball dropped 2 units tugs up to 160 N, a heavy one over 800 N.
+    const struct {
+        const char* what;
+        float mass;
+        float height;
+        bool breaks;
+    } cases[] = {
+        {"a 1 kg ball set on it", 1.0f, 0.0f, false},
+        {"a 1 kg ball dropped 2 units", 1.0f, 2.0f, false},
+        {"a 10 kg ball set on it", 10.0f, 0.0f, false},
+        {"a 10 kg ball dropped 2 units", 10.0f, 2.0f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsWorld t;
+        hk::Scene& s = t.Load(Bridge(300.0f, c.mass, c.height));
+        hk::GameObject* plank = s.Find("Plank");
+        auto* probe = plank->GetComponent<BreakProbe>();
+        t.Steps(100);
+        if (!c.breaks) {
+            EXPECT_TRUE(probe->heard.empty());
+            EXPECT_NEAR(plank->transform.Position().y, 0.0f, 0.05f);
+            continue;
+        }
+        ASSERT_FALSE(probe->heard.empty());
+        for (const auto& h : probe->heard) {
+            // The callback reads the load that broke the joint, not the zero of a joint that is gone.
+            EXPECT_GT(h.force, 300.0f);
+            EXPECT_TRUE(h.joint->IsBroken());
+        }
+        // A hinge that broke is gone; one that held is still there and still holds the plank's end.
+        std::vector<hk::HingeJoint2D*> left;
+        plank->GetComponents(left);
+        EXPECT_EQ(left.size() + probe->heard.size(), 2u);
+        for (auto* j : left) EXPECT_TRUE(j->IsLinked());
+        if (left.empty()) {
+            EXPECT_LT(plank->transform.Position().y, -5.0f);
+        }
+    }
+}
+
+TEST(Joints, ABrokenJointIsNotMadeAgainByTheFramesLaterStepsNorByItsCallee)
+{
+    // Frames of three physics steps each; the callee moves the anchor and toggles the joint, which
+    // on a live joint would make it again where the bodies stand.
+    for (bool meddle : {false, true}) {
+        SCOPED_TRACE(meddle ? "callee meddles" : "callee only listens");
+        PhysicsWorld t;
+        hk::Scene& s = t.Load(Hanging("HingeJoint2D", Above + R"(, "breakForce": 5)"));
+        hk::GameObject* weight = s.Find("Weight");
+        auto* probe = weight->AddComponent<BreakProbe>();
+        probe->meddle = meddle;
+        t.Step(1, 0.06);
+        ASSERT_EQ(probe->heard.size(), 1u);
+        EXPECT_EQ(probe->heard[0].step, 1);
+        EXPECT_TRUE(t.physics.Joints().empty());
+        t.Step(10, 0.06);
+        EXPECT_EQ(probe->heard.size(), 1u);
+        EXPECT_EQ(weight->GetComponent<hk::Joint2D>(), nullptr);
+        // Free fall from the first step on: 0.66 s at 10 units/s² is 2.2 units down.
+        EXPECT_LT(weight->transform.Position().y, -2.0f);
+    }
+}
+
+TEST(Joints, ANegativeBreakLimitIsALoadErrorNamingTheField)
+{
+    for (const char* field : {"breakForce", "breakTorque"}) {
+        SCOPED_TRACE(field);
+        PhysicsWorld t;
+        try {
+            t.Load(Hanging("HingeJoint2D", Above + ", \"" + field + "\": -1"));
+            ADD_FAILURE() << "loaded";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("field '") + field + "'"), std::string::npos) << e.what();
+        }
+    }
+}
