@@ -71,6 +71,9 @@ if [[ -n $fresh_root ]]; then
     debootstrap --variant=minbase bookworm "$fresh_root" http://deb.debian.org/debian
   fi
   cp "$deb" "$fresh_root/tmp/"
+  # The game finds its content beside its own binary, which it learns from /proc.
+  mountpoint -q "$fresh_root/proc" || mount -t proc proc "$fresh_root/proc"
+  trap 'umount "$fresh_root/proc" 2>/dev/null || true; rm -rf "$work"' EXIT
   chroot "$fresh_root" apt-get update -q
   chroot "$fresh_root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "/tmp/$(basename "$deb")"
   chroot "$fresh_root" env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy sh -c \
