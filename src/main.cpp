@@ -16,7 +16,7 @@ int main(int argc, char** argv)
         // The verifier starts this very binary again; argv[0] may be a bare name from PATH.
         std::error_code ec;
         std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-        return hk::RunVerify(ec ? std::string(argv[0]) : self.string(), cl.verifyScenes);
+        return hk::RunVerify(ec ? std::string(argv[0]) : self.string(), cl.verifyScenes, cl.verifyShapes);
     }
     return hk::RunGame(cl.launch);
 }

@@ -64,8 +64,9 @@ CommandLine ParseCommandLine(int argc, char** argv)
     app.add_option("--device", o.deviceProfile, "Device profile (JSON)")->check(CLI::ExistingFile);
     app.add_option("--window", window, "Window size WxH");
     app.add_option("--remote-config", o.remoteConfig, "Remote settings: an http(s) URL or a file");
-    CLI::App* verify = app.add_subcommand("verify", "Replay each level's stored solution headless");
+    CLI::App* verify = app.add_subcommand("verify", "Replay each level's stored solution headless at 4:3, 16:9 and 20:9");
     verify->add_option("scenes", cl.verifyScenes, "Scene names or numbers (default: every level)");
+    verify->add_option("--shape", cl.verifyShapes, "Only these screen shapes: 4x3, 16x9, 20x9 (repeatable)");
     CLI::App* icon = app.add_subcommand("icon", "Write the application icon as a PNG");
     icon->add_option("file", cl.iconPath, "PNG file to write")->required();
     icon->add_option("--size", cl.iconSize, "Side in pixels (16 to 1024)")->check(CLI::Range(16, 1024));

@@ -12,6 +12,7 @@ struct CommandLine {
     LaunchOptions launch;
     bool verify = false;
     std::vector<std::string> verifyScenes;
+    std::vector<std::string> verifyShapes; // tags of VerifyShapes(); empty: all
     bool icon = false; // `hookling icon FILE --size N`
     std::string iconPath;
     int iconSize = 256;

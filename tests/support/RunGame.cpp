@@ -62,7 +62,8 @@ GameRun RunHookling(const std::vector<std::string>& args)
     std::string errFile = std::string(HOOKLING_TEST_TMP) + "/stderr-" + std::to_string(::getpid()) + "-" +
                           std::to_string(reinterpret_cast<uintptr_t>(&run)) + ".txt";
     std::filesystem::create_directories(HOOKLING_TEST_TMP);
-    std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
+    // OpenMP workers of the music synthesiser sleep when idle instead of spinning (see Verify.cpp).
+    std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy OMP_WAIT_POLICY=PASSIVE ";
     cmd += Quote(HOOKLING_BINARY);
     for (const auto& a : args) {
         cmd += ' ';
@@ -81,7 +82,10 @@ GameRun RunHookling(const std::vector<std::string>& args)
     std::istringstream lines(out);
     std::string line;
     while (std::getline(lines, line)) {
-        if (line.empty() || line[0] != '{') continue;
+        if (line.empty() || line[0] != '{') {
+            if (!line.empty()) run.text.push_back(line);
+            continue;
+        }
         auto j = nlohmann::json::parse(line, nullptr, false);
         if (!j.is_discarded()) run.trace.push_back(std::move(j));
     }

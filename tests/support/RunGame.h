@@ -10,6 +10,7 @@ namespace hk::test {
 struct GameRun {
     int status = -1;
     std::vector<nlohmann::json> trace; // parsed standard output lines
+    std::vector<std::string> text;     // the other standard output lines (tables, messages)
     std::string stderrText;
 
     std::vector<nlohmann::json> OfKind(const std::string& kind) const;
