@@ -66,4 +66,14 @@ inline auto MinSize(size_t count)
     };
 }
 
+// Both checks; the first one's complaint wins.
+template <class A, class B>
+auto All(A first, B second)
+{
+    return [first, second](const auto& value) {
+        std::string error = first(value);
+        return error.empty() ? second(value) : error;
+    };
+}
+
 } // namespace hk::Check
