@@ -12,6 +12,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Focus.h"
+#include "engine/platform/FramePacing.h"
 #include "engine/platform/Platform.h"
 
 #include <cstdio>
@@ -125,6 +126,7 @@ int RunGame(const LaunchOptions& options)
                 break;
             }
             if (!options.headless) Platform::Present();
+            if (!options.headless && fixedDt <= 0) FramePacing::EndFrame();
             if (options.seconds >= 0 && Time::unscaledTime + 1e-9 >= options.seconds) break;
         }
         world.Clear();

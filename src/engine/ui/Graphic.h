@@ -36,8 +36,9 @@ public:
     bool HasClip() const { return clipped; }
     const hk::Rect& ClipRect() const { return clipRect; }
 
-    // Whether a pointer ray at `screen` (pixels) hits this graphic now.
-    bool Raycast(Vec2 screen) const;
+    // Whether a pointer ray at `screen` (pixels) hits this graphic now. Shapes narrow it to what
+    // they draw (a round button is not hit at its bounding box's corners).
+    virtual bool Raycast(Vec2 screen) const;
     // The colour to draw with: color x tint, opacity x the groups' and views' opacity, grey if asked.
     Color DrawColor() const;
 

@@ -132,6 +132,38 @@ void Image::Draw(SDL_Renderer* renderer)
     SDL_RenderCopyF(renderer, t.texture, nullptr, &dst);
 }
 
+bool Image::Raycast(Vec2 screen) const { return Graphic::Raycast(screen) && ShapeContains(screen); }
+
+bool Image::ShapeContains(Vec2 screen) const
+{
+    const hk::Rect& r = ScreenRect();
+    if (!hasShape || r.width <= 0 || r.height <= 0) return r.Contains(screen);
+    Vec2 half{r.width * 0.5f, r.height * 0.5f};
+    if (preserveAspect) half.x = half.y = std::min(half.x, half.y);
+    const Vec2 d{std::abs(screen.x - (r.x + r.width * 0.5f)), std::abs(screen.y - (r.y + r.height * 0.5f))};
+    if (d.x > half.x || d.y > half.y) return false;
+    if (kind == ShapeKind::Circle) return (d.x * d.x) / (half.x * half.x) + (d.y * d.y) / (half.y * half.y) <= 1.0f;
+    const float radius = OutlineRadiusPixels();
+    if (radius <= 0.0f) return true;
+    // Outside the rounded corner's circle only in the corner's own square.
+    const Vec2 inCorner{d.x - (half.x - radius), d.y - (half.y - radius)};
+    if (inCorner.x <= 0.0f || inCorner.y <= 0.0f) return true;
+    return inCorner.x * inCorner.x + inCorner.y * inCorner.y <= radius * radius;
+}
+
+float Image::OutlineRadiusPixels() const
+{
+    const hk::Rect& r = ScreenRect();
+    const float shortSide = std::min(r.width, r.height);
+    switch (hasShape ? kind : ShapeKind::Box) {
+    case ShapeKind::Circle:
+    case ShapeKind::Capsule: return shortSide * 0.5f;
+    case ShapeKind::RoundedBox: return std::min(cornerRadius * Rect().PixelScale(), shortSide * 0.5f);
+    case ShapeKind::Box: return 0.0f;
+    default: return -1.0f;
+    }
+}
+
 // A large opaque box is mostly one colour: fill its inside without blending and blend only its
 // rim from the texture (corners, caps and the outline). On the software renderer this makes a
 // menu panel several times cheaper to draw.

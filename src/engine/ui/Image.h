@@ -33,6 +33,15 @@ public:
     static void Reflect(Fields<Image>& f);
     void Awake() override;
     void Draw(SDL_Renderer* renderer) override;
+    bool Raycast(Vec2 screen) const override;
+    // Whether `screen` (pixels) lies inside the drawn shape of the last layout; a plain rectangle
+    // or a shape without a simple outline (star, triangle, candy) counts its whole rectangle.
+    bool ShapeContains(Vec2 screen) const;
+    // The corner radius in pixels that the shape's outline follows (a circle's and capsule's half
+    // of their short side), for rings drawn around it; negative: not a rounded shape.
+    float OutlineRadiusPixels() const;
+    ShapeKind Kind() const { return kind; }
+    bool HasShape() const { return hasShape; }
 
     // The shape as rasterised for `pixelSize` (pixels); false for "none". `tinted`: rasterised
     // white, its colour applied while drawing; `bakeColour` asks for the colour in the shape.

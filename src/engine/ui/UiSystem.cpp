@@ -49,6 +49,16 @@ void DrawHighlight(SDL_Renderer* renderer)
     def.kind = ShapeKind::RoundedBox;
     def.size = {std::round(r.width + 2 * UiSystem::HighlightMargin), std::round(r.height + 2 * UiSystem::HighlightMargin)};
     def.cornerRadius = UiSystem::HighlightRadius;
+    // The ring follows the control's own outline: round around a round button, a capsule around a
+    // capsule, the box's corners grown by the margin.
+    if (const auto* image = dynamic_cast<const Image*>(s->targetGraphic); image && image->HasShape()) {
+        const float radius = image->OutlineRadiusPixels();
+        if (image->Kind() == ShapeKind::Circle) {
+            def.kind = ShapeKind::Circle;
+        } else if (radius >= 0.0f) {
+            def.cornerRadius = std::round(radius + UiSystem::HighlightMargin);
+        }
+    }
     def.fill = {1, 1, 1, 0};
     def.outline = HighlightColor;
     def.outlineWidth = UiSystem::HighlightWidth;

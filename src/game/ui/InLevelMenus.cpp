@@ -8,7 +8,7 @@
 #include "game/flow/TimeManager.h"
 #include "game/input/LevelPointer.h"
 #include "game/ui/Delay.h"
-#include "game/ui/MainMenus.h"
+#include "game/ui/MainMenu.h"
 #include "game/ui/Views.h"
 
 namespace hk {

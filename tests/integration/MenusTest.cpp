@@ -1,0 +1,135 @@
+// The menus as a player meets them: scripted taps and keys through the main menu, settings and
+// quit menus of the shipped game, read through the trace.
+#include "support/RunGame.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using hk::test::GameRun;
+using hk::test::RunHookling;
+using nlohmann::json;
+
+namespace {
+
+std::vector<std::string> Names(const GameRun& run, const std::string& kind, const std::string& field = "name")
+{
+    std::vector<std::string> out;
+    for (const auto& l : run.OfKind(kind)) out.push_back(l[field].get<std::string>());
+    return out;
+}
+
+int Count(const std::vector<std::string>& list, const std::string& value)
+{
+    return static_cast<int>(std::count(list.begin(), list.end(), value));
+}
+
+double TimeOf(const GameRun& run, const std::string& kind, const std::string& field, const std::string& value, int nth = 1)
+{
+    for (const auto& l : run.OfKind(kind)) {
+        if (l[field] == value && --nth == 0) return l["t"];
+    }
+    return -1.0;
+}
+
+std::vector<json> Prefs(const GameRun& run, const std::string& key)
+{
+    std::vector<json> out;
+    for (const auto& l : run.OfKind("prefs")) {
+        if (l["key"] == key) out.push_back(l["value"]);
+    }
+    return out;
+}
+
+bool Logged(const GameRun& run, const std::string& text)
+{
+    for (const auto& t : run.LogTexts()) {
+        if (t.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Tap(double t, const char* at) { return std::to_string(t) + " down 0 " + at + "\n" + std::to_string(t + 0.05) + " up 0\n"; }
+
+// Screen points at the default 1280x720 window.
+constexpr const char* PauseMainMenu = "640 466";
+constexpr const char* MainSettings = "480 602";
+constexpr const char* SettingsMusic = "640 184";
+constexpr const char* SettingsFilter = "640 316";
+constexpr const char* SettingsLanguage = "640 382";
+constexpr const char* SettingsPrivacy = "782 457";
+constexpr const char* SettingsDeveloper = "640 612";
+
+// Pause at 1.5 s, main menu at 2.0 s, settings at 3.0 s (open from about 3.2 s).
+std::string ToSettings() { return "1.5 key escape\n" + Tap(2.0, PauseMainMenu) + Tap(3.0, MainSettings); }
+
+} // namespace
+
+TEST(Menus, TheFilterIsOnAtAFreshLaunchAndItsSwitchSurvivesARestart)
+{
+    std::string data = hk::test::FreshFolder("menus-filter");
+    std::string script = hk::test::WriteFile(data, "filter.input", ToSettings() + Tap(3.6, SettingsFilter) + "4.2 key escape\n");
+    auto run = RunHookling({"--headless", "--trace", "--seconds", "5", "--data-dir", data, "--open-level", "3", "--input", script});
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    EXPECT_TRUE(Logged(run, "Screen filter: on"));
+    EXPECT_EQ(Prefs(run, "CameraEffectEnabled"), std::vector<json>{false});
+    EXPECT_TRUE(Logged(run, "Screen filter: off"));
+    auto events = Names(run, "event");
+    EXPECT_EQ(Count(events, "SettingsButton"), 1);
+    EXPECT_EQ(Count(events, "BackButton"), 1); // the back key in the settings menu
+    EXPECT_GE(TimeOf(run, "event", "name", "BackButton") - 4.2, 0.4 - 0.02);
+
+    auto again = RunHookling({"--headless", "--trace", "--seconds", "0.5", "--data-dir", data});
+    ASSERT_EQ(again.status, 0) << again.stderrText;
+    EXPECT_TRUE(Logged(again, "Screen filter: off"));
+    EXPECT_FALSE(Logged(again, "Screen filter: on"));
+}
+
+TEST(Menus, ASlowDeviceHasTheFilterForcedOffAndItsSwitchRefused)
+{
+    std::string data = hk::test::FreshFolder("menus-slow");
+    std::string device = hk::test::WriteFile(data, "slow.json", R"({"memoryMB": 1024, "graphicsDevice": "Mali-400"})");
+    std::string script = hk::test::WriteFile(data, "slow.input", ToSettings() + Tap(3.6, SettingsFilter) + Tap(4.0, SettingsFilter));
+    auto run = RunHookling({"--headless", "--trace", "--seconds", "4.5", "--data-dir", data, "--open-level", "3",
+                            "--device", device, "--input", script});
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    EXPECT_EQ(Prefs(run, "CameraEffectEnabled"), std::vector<json>{false}); // forced off at start, never on
+    EXPECT_FALSE(Logged(run, "Screen filter: on"));
+    auto sounds = Names(run, "sound");
+    EXPECT_EQ(Count(sounds, "ButtonCancel"), 2);
+}
+
+TEST(Menus, SettingsSwitchMusicCycleTheLanguageOpenLinksLaterAndCountDeveloperTaps)
+{
+    std::string data = hk::test::FreshFolder("menus-settings");
+    std::string taps;
+    for (int i = 0; i < 7; ++i) taps += Tap(5.0 + 0.1 * i, SettingsDeveloper);
+    std::string script = hk::test::WriteFile(data, "settings.input", ToSettings() + Tap(3.6, SettingsMusic) + Tap(3.8, SettingsMusic) +
+                                                                         Tap(4.0, SettingsLanguage) + Tap(4.3, SettingsPrivacy) + taps);
+    auto run = RunHookling({"--headless", "--trace", "--seconds", "6", "--data-dir", data, "--open-level", "3", "--input", script});
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    EXPECT_EQ(Prefs(run, "MusicEnabled"), (std::vector<json>{false, true}));
+    EXPECT_TRUE(Logged(run, "Links: would open https://"));
+    for (const auto& l : run.OfKind("log")) {
+        if (l["text"].get<std::string>().find("Links: would open") != std::string::npos) {
+            EXPECT_GE(l["t"].get<double>(), 4.3 + 0.4 - 0.02);
+        }
+    }
+    // The seventh tap reaches the developer mode, which this build does not carry.
+    EXPECT_TRUE(Logged(run, "Developer Mode Status: not available"));
+
+    // English is first in the list: one tap on the language button chose the second, remembered.
+    auto again = RunHookling({"--headless", "--trace", "--seconds", "0.2", "--data-dir", data});
+    ASSERT_EQ(again.status, 0) << again.stderrText;
+    std::string language = ReadText(data + "/language");
+    EXPECT_NE(language.find("es"), std::string::npos) << language;
+}
