@@ -127,3 +127,41 @@ TEST(HookPlayground, PressIntoEmptySpaceStopsTheHookAtItsReachAndReturnsIt)
     EXPECT_LT(turn.t, 1.5);
     EXPECT_EQ(PointerOps(run), (std::vector<std::string>{"up", "down", "up"}));
 }
+
+// Box2D reports a re-fired hook's contact beside its flight (0.13 units off, the solver having
+// already slid it along the ceiling): the hook must stick where its own straight line meets the
+// surface, for a fresh press and for a re-fire as it arrives home with the finger held.
+TEST(HookPlayground, StickPointLiesOnTheHooksLineForAFreshPressAndARefire)
+{
+    struct Case {
+        const char* name;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"stick_fresh", "0.5 downw 1 -5 3.95\n2.5 up 1\n"},
+        // The first flight reaches nothing and comes home; the finger, moved meanwhile, re-fires.
+        {"stick_refire", "0.5 downw 1 0 3\n1.2 movew 1 -5 3.95\n2.5 up 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRun run = Play(c.name, c.script, 2.6);
+        ASSERT_EQ(run.status, 0) << run.stderrText;
+        auto lines = HookLines(run);
+        const HookLine* fired = nullptr;
+        const HookLine* stuck = nullptr;
+        for (const HookLine& l : lines) {
+            if (l.state == "ForwardFlight") fired = &l;
+            if (l.state == "StickHit") {
+                stuck = &l;
+                break;
+            }
+        }
+        ASSERT_TRUE(fired && stuck);
+        // Distance of the stick point from the line through the character and the press point.
+        double dx = -5.0 - fired->px, dy = 3.95 - fired->py;
+        double length = std::hypot(dx, dy);
+        double off = std::abs((stuck->hx - fired->px) * dy - (stuck->hy - fired->py) * dx) / length;
+        EXPECT_LT(off, 0.01);
+        EXPECT_NEAR(stuck->hy, 3.95, 0.02); // on the ceiling's underside
+    }
+}

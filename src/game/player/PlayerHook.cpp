@@ -10,6 +10,8 @@
 #include "game/player/PlayerRope.h"
 #include "game/player/Tag.h"
 
+#include <algorithm>
+
 namespace hk {
 
 namespace {
@@ -17,6 +19,9 @@ namespace {
 // A press closer to the character than this (squared units) has no direction: fire straight up.
 constexpr float DegenerateDirectionSquared = 1e-10f;
 constexpr Vec2 StraightUp{0.0f, 1.0f};
+// Below this cosine between the flight and the surface normal (about 87 degrees off), the flight
+// runs along the surface rather than into it.
+constexpr float GrazingCosine = 0.05f;
 
 const std::string NoState;
 
@@ -131,10 +136,25 @@ void PlayerHook::FixedUpdate()
     if (bounceTimer > 0.0f) bounceTimer -= Time::FixedDeltaTime;
 }
 
+Vec2 PlayerHook::OnFlightLine(Vec2 contactPoint, Vec2 normal) const
+{
+    Vec2 o = forwardFlightOrigin;
+    Vec2 d = forwardFlightDirection;
+    // Where the line crosses the surface's plane; a grazing line has none, so take the line's
+    // point nearest to the contact instead.
+    float across = Dot(d, normal);
+    float along = std::abs(across) > GrazingCosine ? Dot(contactPoint - o, normal) / across : Dot(contactPoint - o, d);
+    return o + d * std::max(0.0f, along);
+}
+
 void PlayerHook::OnCollisionEnter(const Collision2D& collision)
 {
     if (!MachineActive() || !fsm->IsState("ForwardFlight") || collision.ContactCount() < 1) return;
-    Vec2 p = collision.GetContact(0).point;
+    // Box2D's contact point can lie beside the flight (the solver has already pushed the hook
+    // sideways along the surface by the time it is reported): the hook sticks where its own
+    // straight line meets the surface, for a fresh press and a re-fire alike.
+    const ContactPoint2D& contact = collision.GetContact(0);
+    Vec2 p = OnFlightLine(contact.point, contact.normal);
     float d = Distance(PlayerPosition(), p);
     // The nearest surface of the flight wins; an equally near later one does not replace it.
     if (hitCollision && d >= hitDistance) return;
@@ -172,6 +192,7 @@ void PlayerHook::ForwardFlight()
     Vec2 from = PlayerPosition();
     PlaceHook(from, {});
     SetHookTrigger(false);
+    forwardFlightOrigin = from;
     forwardFlightDirection = (LevelPointer::PressPosition - from).Normalized();
     if (forwardFlightDirection.LengthSquared() < DegenerateDirectionSquared) forwardFlightDirection = StraightUp;
     if (hookBody) hookBody->SetVelocity(forwardFlightDirection * ForwardFlightVelocity);

@@ -63,6 +63,7 @@ public:
     StateMachine* fsm = nullptr; // on the same object, taken at creation
 
     Vec2 forwardFlightDirection{};             // unit length, or zero before the first flight
+    Vec2 forwardFlightOrigin{};                // world units: where this flight left the character
     std::optional<Collision2D> hitCollision;   // nearest hit of this flight; its points are not kept
     Vec2 hitPoint{};                           // world units
     float hitDistance = 0.0f;                  // from the character's body at the moment of the hit
@@ -98,6 +99,8 @@ private:
     Vec2 PlayerPosition() const;
     void SetHookTrigger(bool trigger);
     void PlaceHook(Vec2 position, Vec2 velocity);
+    // The point of this flight's straight line that a contact at `contactPoint` stands for.
+    Vec2 OnFlightLine(Vec2 contactPoint, Vec2 normal) const;
     // Of the recorded contact's two bodies, the one that is not the hook's; null when the hit
     // collider has no body or no longer exists.
     Rigidbody2D* HitBody() const;
