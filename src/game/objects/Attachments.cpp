@@ -8,6 +8,12 @@
 
 namespace hk {
 
+namespace {
+// An object watched through one of its components; one without components (a bare group) cannot
+// be watched and counts as there while not marked destroyed.
+bool Present(const WatchedObject& w) { return w.alive ? w.Exists() : w.object && !w.object->IsDestroyed(); }
+} // namespace
+
 // --- FollowTransform -----------------------------------------------------------------------------
 
 void FollowTransform::Reflect(Fields<FollowTransform>& f) { f.Field("target", &FollowTransform::target); }
@@ -16,7 +22,7 @@ void FollowTransform::Start() { followed = WatchedObject::Of(target); }
 
 void FollowTransform::LateUpdate()
 {
-    if (!followed.Exists()) return;
+    if (!Present(followed)) return;
     transform().SetPosition(followed.object->transform.Position());
 }
 
@@ -46,10 +52,10 @@ void DrawDistance::LateUpdate()
     if (!jointAlive || !*jointAlive) return;
     const Vec2 a = jointObject->transform.TransformPoint(distanceJoint->Anchor());
     // A connected body that is gone leaves the joint holding to the world at the raw anchor.
-    const bool connected = connectedObject.Exists() && distanceJoint->ConnectedBody();
+    const bool connected = Present(connectedObject) && distanceJoint->ConnectedBody();
     const Vec2 b = connected ? connectedObject.object->transform.TransformPoint(distanceJoint->ConnectedAnchor())
                              : distanceJoint->ConnectedAnchor();
-    if (rope.Exists()) {
+    if (Present(rope)) {
         Transform& t = rope.object->transform;
         const Vec2 along = b - a;
         const float length = along.Length();
@@ -58,8 +64,8 @@ void DrawDistance::LateUpdate()
         if (length > 0.0f) t.SetRotation(std::atan2(along.y, along.x) * Rad2Deg - 90.0f);
         t.localScale = {1.0f, length * RopeLengthScale};
     }
-    if (anchorEnd.Exists()) anchorEnd.object->transform.SetPosition(a);
-    if (connectedEnd.Exists()) connectedEnd.object->transform.SetPosition(b);
+    if (Present(anchorEnd)) anchorEnd.object->transform.SetPosition(a);
+    if (Present(connectedEnd)) connectedEnd.object->transform.SetPosition(b);
 }
 
 HK_REGISTER_COMPONENT(FollowTransform);
