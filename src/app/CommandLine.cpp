@@ -64,6 +64,7 @@ CommandLine ParseCommandLine(int argc, char** argv)
     app.add_option("--device", o.deviceProfile, "Device profile (JSON)")->check(CLI::ExistingFile);
     app.add_option("--window", window, "Window size WxH");
     app.add_option("--remote-config", o.remoteConfig, "Remote settings: an http(s) URL or a file");
+    app.add_option("--seed", o.seed, "Seed of the shared random generator (replays, tests, verify)");
     CLI::App* verify = app.add_subcommand("verify", "Replay each level's stored solution headless at 4:3, 16:9 and 20:9");
     verify->add_option("scenes", cl.verifyScenes, "Scene names or numbers (default: every level)");
     verify->add_option("--shape", cl.verifyShapes, "Only these screen shapes: 4x3, 16x9, 20x9 (repeatable)");

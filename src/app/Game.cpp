@@ -4,6 +4,8 @@
 #include "app/Startup.h"
 #include "engine/async/Scheduler.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
@@ -55,6 +57,10 @@ int RunGame(const LaunchOptions& options)
     std::string error;
     if (!DataFolder::Init(options.dataDir, error)) return Fail(error);
     Log::OpenFile(DataFolder::File("hookling.log"));
+    // Logged so that a run seen once can be replayed with --seed.
+    uint64_t seed = options.seed ? *options.seed : Random::FreshSeed();
+    Random::Seed(seed);
+    Log::Info(Str("Random seed: ", seed));
     if (!Device::Load(options.deviceProfile, error)) return Fail(error);
 
     Automation automation;

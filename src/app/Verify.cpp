@@ -35,6 +35,8 @@ namespace fs = std::filesystem;
 
 constexpr double ReplayMarginSeconds = 8.0; // after the script's last line, time for the win to land
 constexpr int ProgressBarWidth = 30;
+// Every replay draws the same random numbers, so a stored solution is replayed exactly.
+constexpr uint64_t VerifySeed = 0x5eed1e55;
 constexpr unsigned MaxWorkers = 16;
 
 struct Job {
@@ -157,6 +159,7 @@ void Replay(const std::string& self, Job& job)
     double seconds = LastEventTime(job.script) + ReplayMarginSeconds;
     std::vector<std::string> args{self, "--headless", "--trace", "--open-level", std::to_string(job.level),
                                   "--input", job.script, "--data-dir", data, "--seconds", std::to_string(seconds),
+                                  "--seed", std::to_string(VerifySeed),
                                   "--window", std::to_string(job.shape->width) + "x" + std::to_string(job.shape->height)};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

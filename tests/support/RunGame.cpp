@@ -1,5 +1,6 @@
 #include "support/RunGame.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -56,8 +57,11 @@ std::string Quote(const std::string& s)
 }
 } // namespace
 
-GameRun RunHookling(const std::vector<std::string>& args)
+GameRun RunHookling(const std::vector<std::string>& given)
 {
+    // Tests replay exactly: the shared random generator gets a fixed seed unless a test picks one.
+    std::vector<std::string> args = given;
+    if (std::find(args.begin(), args.end(), "--seed") == args.end()) args.insert(args.begin(), {"--seed", "1592597077"});
     GameRun run;
     std::string errFile = std::string(HOOKLING_TEST_TMP) + "/stderr-" + std::to_string(::getpid()) + "-" +
                           std::to_string(reinterpret_cast<uintptr_t>(&run)) + ".txt";

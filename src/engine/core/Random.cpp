@@ -14,6 +14,12 @@ std::mt19937_64& Engine()
 
 void Seed(uint64_t seed) { Engine().seed(seed); }
 
+uint64_t FreshSeed()
+{
+    std::random_device entropy;
+    return (uint64_t(entropy()) << 32) ^ entropy();
+}
+
 int Range(int min, int max)
 {
     if (max <= min) return min;

@@ -1,6 +1,8 @@
 // What the game was started with: read by the layers and services that the command line steers.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +24,7 @@ struct LaunchOptions {
     std::string remoteConfig;
     int windowWidth = 1280;
     int windowHeight = 720;
+    std::optional<uint64_t> seed; // the shared random generator's seed; none: a new one each launch
 
     // The options of the running game.
     static LaunchOptions& Current()
