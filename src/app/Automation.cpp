@@ -90,7 +90,7 @@ bool Automation::Dispatch(double upcomingTime, std::string& error)
             SDL_PushEvent(&w);
             break;
         }
-        case ScriptEvent::Kind::Net: Network::Set(e.on); break;
+        case ScriptEvent::Kind::Net: Network::Script(e.on); break;
         case ScriptEvent::Kind::Quit: Platform::RequestQuit(); break;
         }
     }

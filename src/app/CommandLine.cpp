@@ -65,6 +65,9 @@ CommandLine ParseCommandLine(int argc, char** argv)
     app.add_option("--window", window, "Window size WxH");
     app.add_option("--remote-config", o.remoteConfig, "Remote settings: an http(s) URL or a file");
     app.add_option("--seed", o.seed, "Seed of the shared random generator (replays, tests, verify)");
+    app.add_option("--remote-config-timeout", o.remoteConfigTimeout, "Seconds the settings transfer may take")
+        ->check(CLI::Range(0.1, 120.0));
+    app.add_option("--analytics-endpoint", o.analyticsEndpoint, "Where analytics and attribution events are sent (http or https)");
     CLI::App* verify = app.add_subcommand("verify", "Replay each level's stored solution headless at 4:3, 16:9 and 20:9");
     verify->add_option("scenes", cl.verifyScenes, "Scene names or numbers (default: every level)");
     verify->add_option("--shape", cl.verifyShapes, "Only these screen shapes: 4x3, 16x9, 20x9 (repeatable)");

@@ -16,6 +16,8 @@
 #include "engine/platform/Focus.h"
 #include "engine/platform/FramePacing.h"
 #include "engine/platform/Platform.h"
+#include "game/flow/ServiceHooks.h"
+#include "services/core/ServiceOptions.h"
 
 #include <cstdio>
 
@@ -62,6 +64,8 @@ int RunGame(const LaunchOptions& options)
     Random::Seed(seed);
     Log::Info(Str("Random seed: ", seed));
     if (!Device::Load(options.deviceProfile, error)) return Fail(error);
+    if (!SetUpServiceOptions(options, error)) return Fail(error);
+    InstallServiceHooks();
 
     Automation automation;
     if (!options.inputScript.empty()) {
@@ -135,6 +139,8 @@ int RunGame(const LaunchOptions& options)
             if (!options.headless && fixedDt <= 0) FramePacing::EndFrame();
             if (options.seconds >= 0 && Time::unscaledTime + 1e-9 >= options.seconds) break;
         }
+        // Transfers still under way are abandoned: quitting never waits for the network.
+        StopServiceWork();
         world.Clear();
         for (auto& s : systems) world.RemoveSystem(s.get());
     }

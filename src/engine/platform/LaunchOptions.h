@@ -22,6 +22,8 @@ struct LaunchOptions {
     std::string flavour;
     std::string deviceProfile;
     std::string remoteConfig;
+    double remoteConfigTimeout = 0.0; // seconds the whole settings transfer may take; 0: the services' own limit
+    std::string analyticsEndpoint;    // where analytics and attribution events are sent; empty: the build's
     int windowWidth = 1280;
     int windowHeight = 720;
     std::optional<uint64_t> seed; // the shared random generator's seed; none: a new one each launch

@@ -331,7 +331,7 @@ Task GameManager::UnloadAssetsSequence()
 void GameManager::MainMenu()
 {
     Views::Show("MainMenu", false);
-    MobileNotifications::RequestPermissionIfNeeded();
+    MobileNotifications::RequestPermissionIfNeeded([] { SendEvent("NotificationPermissionFinished"); });
 }
 
 void GameManager::SettingsMenu() { Views::Show("SettingsMenu", true); }
