@@ -16,6 +16,6 @@ for size in 960x640 2400x1080; do
   "$build/hookling" --headless --scene Sandbox --window "$size" --seconds 10 --data-dir "$data" \
     --screenshot "$out/Sandbox-$size-1s.png@1" --screenshot "$out/Sandbox-$size-10s.png@10" >/dev/null
 done
-HOOKLING_SCREENSHOT_DIR="$PWD/$out" "$build/tests/engine_tests" \
+HOOKLING_SCREENSHOT_DIR="$PWD/$out" "$build/tests/game_tests" \
   --gtest_filter='ScreenFilterSwitch.*' --gtest_brief=1 >/dev/null
 ls -1 "$out"/Sandbox-*.png

@@ -1,5 +1,4 @@
-// Joints through the real frame loop and real Box2D: break limits and the break report, and the
-// bead rope the Sandbox hangs.
+// Joints through the real frame loop and real Box2D: break limits and the break report.
 #include "engine/physics/PhysicsFixture.h"
 
 #include "engine/core/Scene.h"
@@ -84,23 +83,6 @@ TEST(Joints, ReactionForceHoldsTheWeightAndABreakLaterInPlayReportsAtThatStep)
     EXPECT_EQ(log->Last("jointBreak")->step, t.physics.StepCount());
     EXPECT_EQ(weight->GetComponent<hk::Joint2D>(), nullptr);
     EXPECT_TRUE(t.physics.Joints().empty());
-}
-
-TEST(Joints, BeadRopeHoldsItsLengthUnderASwingingWeight)
-{
-    // The Sandbox's rope: beads joined centre to centre, slack allowed, never much longer.
-    PhysicsWorld t;
-    hk::Scene* s = t.world.LoadSceneNow("Sandbox");
-    ASSERT_TRUE(s);
-    std::vector<hk::DistanceJoint2D*> joints;
-    s->Find("Rope")->GetComponentsInChildren(joints);
-    ASSERT_GE(joints.size(), 10u);
-    float worst = 0.0f;
-    for (int i = 0; i < 250; ++i) {
-        t.Steps(2);
-        for (auto* j : joints) worst = std::max(worst, j->CurrentLength() / j->Distance());
-    }
-    EXPECT_LT(worst, 1.5f);
 }
 
 namespace {

@@ -121,3 +121,20 @@ TEST(Sandbox, EveryExhibitDoesItsPartAndNothingLeavesTheField)
     for (const auto& e : zone->events) dropped += e.other == "TriggerBall" ? (e.kind == "triggerEnter" ? 1 : -10) : 0;
     EXPECT_EQ(dropped, 1);
 }
+
+TEST(Joints, BeadRopeHoldsItsLengthUnderASwingingWeight)
+{
+    // The Sandbox's rope: beads joined centre to centre, slack allowed, never much longer.
+    PhysicsWorld t;
+    hk::Scene* s = t.world.LoadSceneNow("Sandbox");
+    ASSERT_TRUE(s);
+    std::vector<hk::DistanceJoint2D*> joints;
+    s->Find("Rope")->GetComponentsInChildren(joints);
+    ASSERT_GE(joints.size(), 10u);
+    float worst = 0.0f;
+    for (int i = 0; i < 250; ++i) {
+        t.Steps(2);
+        for (auto* j : joints) worst = std::max(worst, j->CurrentLength() / j->Distance());
+    }
+    EXPECT_LT(worst, 1.5f);
+}
