@@ -5,8 +5,11 @@
 #include "game/progress/LevelTimer.h"
 #include "game/progress/LevelsManager.h"
 #include "game/progress/LocalProgress.h"
+#include "game/settings/GameDevice.h"
+#include "game/settings/GameSettings.h"
 #include "services/core/GameHooks.h"
 #include "services/identity/PlayerServices.h"
+#include "services/remotesettings/RemoteSettings.h"
 
 namespace hk {
 
@@ -17,6 +20,13 @@ void InstallServiceHooks()
     installed = true;
 
     GameHooks& hooks = GameHooks::Current();
+    hooks.version = GameSettings::Version();
+    // The fetched slow-device rule replaces the built-in one (the screen filter follows), then the
+    // device check says its verdict.
+    hooks.deviceVerdictLog = [] {
+        GameDevice::ApplyRule({RemoteSettings::SlowDeviceRAM, RemoteSettings::SlowDeviceGPUs});
+        GameDevice::DebugLog();
+    };
     hooks.levelScene = [](int32_t level) { return LevelsManager::GetLevelScene(level); };
     hooks.levelTime = [] { return LevelTimer::TimerF2(); };
     hooks.allLevelsCompleted = [] { return LevelsManager::AllLevelsCompleted(); };
