@@ -124,6 +124,18 @@ bool Find(const std::string& name, Color& out)
 {
     static const std::string fallback = DefaultTheme;
     Palettes& p = Loaded();
+    // "Halloween:wood": a prop of one series keeps its series' colours wherever it stands.
+    if (size_t colon = name.find(':'); colon != std::string::npos) {
+        auto theme = p.colours.find(name.substr(0, colon));
+        if (theme != p.colours.end()) {
+            if (auto it = theme->second.find(name.substr(colon + 1)); it != theme->second.end()) {
+                out = it->second;
+                return true;
+            }
+        }
+        if (p.reportedMissing.insert(name).second) Log::Warn("Palette: no colour named " + name);
+        return false;
+    }
     for (const std::string* theme : {static_cast<const std::string*>(&p.current), &fallback}) {
         const auto& map = p.colours[*theme];
         if (auto it = map.find(name); it != map.end()) {

@@ -1,7 +1,8 @@
 // Palettes: each theme's named colours (content/render/palettes.json), so a level's look follows
 // its theme without touching its objects. Sprite colours in scene data are either a colour
 // ("#rrggbb", "#rrggbbaa", [r, g, b, a]) or the name of a palette colour ("wood"); a name is
-// looked up in the current theme each time it is drawn.
+// looked up in the current theme each time it is drawn; "Halloween:wood" names a colour of one
+// theme, the same in every theme (props that belong to one series).
 #pragma once
 
 #include "engine/core/Math.h"
@@ -39,7 +40,7 @@ const std::vector<std::string>& Themes();
 // Switches the current theme; false (and no change) for an unknown name.
 bool SetTheme(const std::string& theme);
 const std::string& Theme();
-// The colour named `name` in the current theme, else in the default theme.
+// The colour named `name` in the current theme, else in the default theme; "Theme:name" in that theme.
 bool Find(const std::string& name, Color& out);
 // Replaces the palettes (tests); `doc` has the shape of palettes.json.
 void LoadFrom(const nlohmann::json& doc);
