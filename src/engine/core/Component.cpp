@@ -35,7 +35,7 @@ void Component::StopCalling(FrameCallback callback)
     if (World::Exists()) World::Get().callersDirty = true;
 }
 
-const std::shared_ptr<bool>& Component::TaskOwnerToken()
+const std::shared_ptr<bool>& Component::TaskOwnerToken() const
 {
     if (!alive) alive = std::make_shared<bool>(!destroyed);
     return alive;

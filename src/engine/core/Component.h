@@ -79,7 +79,9 @@ public:
 
     // Shared flag that turns false when this component is destroyed. Awaited sequences started
     // by the component hold it and are dropped instead of resuming into freed memory.
-    const std::shared_ptr<bool>& TaskOwnerToken();
+    const std::shared_ptr<bool>& TaskOwnerToken() const;
+    // The same flag, held by Ref<T> (engine/core/Ref.h).
+    const std::shared_ptr<bool>& LifeToken() const { return TaskOwnerToken(); }
 
 private:
     friend class GameObject;
@@ -89,7 +91,7 @@ private:
 
     GameObject* owner = nullptr;
     std::string typeName;
-    std::shared_ptr<bool> alive;
+    mutable std::shared_ptr<bool> alive;
     bool enabledSelf = true;
     bool awoken = false;
     bool started = false;

@@ -7,7 +7,22 @@ namespace hk {
 
 GameObject::GameObject(Scene& scene, std::string objectName) : name(std::move(objectName)), owningScene(&scene) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject()
+{
+    if (alive) *alive = false;
+}
+
+const std::shared_ptr<bool>& GameObject::LifeToken() const
+{
+    if (!alive) alive = std::make_shared<bool>(!destroyed);
+    return alive;
+}
+
+void GameObject::MarkDestroyed()
+{
+    destroyed = true;
+    if (alive) *alive = false;
+}
 
 bool GameObject::activeInHierarchy() const
 {

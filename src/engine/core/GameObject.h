@@ -35,6 +35,8 @@ public:
     // Switches the object and its children on or off, calling OnEnable / OnDisable as Unity does.
     void SetActive(bool active);
     bool IsDestroyed() const { return destroyed; }
+    // Turns false when the object is destroyed; held by Ref<GameObject> (engine/core/Ref.h).
+    const std::shared_ptr<bool>& LifeToken() const;
     bool CompareTag(std::string_view t) const { return tag == t; }
 
     // Adds a component; if the object is active it is awoken and enabled at once.
@@ -102,6 +104,8 @@ private:
 
     Scene* owningScene;
     std::vector<std::unique_ptr<Component>> components;
+    void MarkDestroyed();
+    mutable std::shared_ptr<bool> alive;
     int layer = 0;
     static inline uint32_t structureStamp = 1;
     bool activeFlag = true;

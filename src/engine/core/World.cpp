@@ -186,7 +186,7 @@ void World::Destroy(GameObject* object)
         for (auto& c : o->components) current->Deactivate(*c);
         for (Transform* child : o->transform.Children()) stack.push_back(&child->gameObject);
     }
-    object->destroyed = true;
+    object->MarkDestroyed();
     GameObject::StructureChanged();
     current->destroyObjects.push_back(object);
 }
@@ -231,7 +231,7 @@ void World::DestroyNow(GameObject& object)
 {
     std::vector<Transform*> kids = object.transform.Children();
     for (Transform* child : kids) DestroyNow(child->gameObject);
-    object.destroyed = true;
+    object.MarkDestroyed();
     for (auto& c : object.components) DestroyComponentNow(*c);
     object.transform.SetParent(nullptr, false);
     Scene& scene = *object.owningScene;

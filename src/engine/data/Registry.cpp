@@ -1,10 +1,19 @@
 #include "engine/data/Registry.h"
 
+#include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace hk {
 
 namespace {
+std::string FormatNumber(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
 std::map<std::string, ComponentType>& Types()
 {
     static std::map<std::string, ComponentType> types;
@@ -26,6 +35,25 @@ const MethodBinding* ComponentType::FindMethod(const std::string& method) const
         if (m.name == method) return &m;
     }
     return nullptr;
+}
+
+bool NumbersInRange(const nlohmann::json& value, double min, double max, std::string& error)
+{
+    if (value.is_number()) {
+        double v = value.get<double>();
+        // Integers beyond 2^53 lose digits as doubles, which does not matter for a range check.
+        if (std::isfinite(v) && v >= min && v <= max) return true;
+        std::string text = value.dump();
+        if (text.size() > 40) text = text.substr(0, 40) + "...";
+        error = "the number " + text + " is out of range (" + FormatNumber(min) + " to " + FormatNumber(max) + ")";
+        return false;
+    }
+    if (value.is_array() || value.is_object()) {
+        for (const auto& v : value) {
+            if (!NumbersInRange(v, min, max, error)) return false;
+        }
+    }
+    return true;
 }
 
 namespace Registry {

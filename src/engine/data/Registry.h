@@ -3,10 +3,10 @@
 //   class Mover : public hk::Component {
 //   public:
 //       float speed = 1.0f;              // units per second
-//       hk::GameObject* target = nullptr;
+//       hk::Ref<hk::GameObject> target;  // null again once the target is destroyed
 //       static void Reflect(hk::Fields<Mover>& f)
 //       {
-//           f.Field("speed", &Mover::speed);
+//           f.Field("speed", &Mover::speed).Min(0).Max(50);
 //           f.Field("target", &Mover::target);   // a path in the scene, resolved after loading
 //           f.Method("Go", &Mover::Go);           // callable by name from state machines and views
 //       }
@@ -14,16 +14,23 @@
 //   HK_REGISTER_COMPONENT(Mover);
 //
 // Plain fields use nlohmann::json conversions (numbers, bools, text, enums, Vec2, Color, vectors).
-// GameObject* and pointers to components are scene paths: "Player/Hook" from the scene (or prefab)
-// root, "." for the component's own object, "./Child" or "../Sibling" relative to it.
+// Every number in a field's value (each element of a list, each member of an object) must lie in
+// the field's range, by default -MaxFieldMagnitude ... MaxFieldMagnitude; Min and Max narrow it.
+// A value out of range is a load error naming the file, object and field, so nothing absurd
+// reaches the physics engine or a cast.
+// Ref<GameObject>, Ref<SomeComponent> (engine/core/Ref.h), GameObject* and pointers to components
+// are scene paths: "Player/Hook" from the scene (or prefab) root, "." for the component's own
+// object, "./Child" or "../Sibling" relative to it. Prefer Ref for anything on another object.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -55,12 +62,22 @@ public:
     std::string where;
 };
 
-// A vector of scene references (objects or components), bound element by element.
+// A vector of scene references (objects or components, raw or Ref), bound element by element.
 template <class T>
 struct IsReferenceVector : std::false_type {};
 template <class T, class A>
 struct IsReferenceVector<std::vector<T*, A>>
     : std::bool_constant<std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>> {};
+template <class T, class A>
+struct IsReferenceVector<std::vector<Ref<T>, A>> : std::true_type {};
+
+// Numbers in scene files beyond this are mistakes: the level is 21 x 14 units, and Box2D and the
+// renderer lose all precision long before it.
+inline constexpr double MaxFieldMagnitude = 1.0e6;
+
+// Checks every number in `value` against [min, max]; returns false with `error` naming the
+// first one that is not.
+bool NumbersInRange(const nlohmann::json& value, double min, double max, std::string& error);
 
 template <class T>
 class Fields;
@@ -69,6 +86,8 @@ class Fields;
 struct FieldBinding {
     std::string name;
     std::function<void(Component&, const nlohmann::json&, LoadContext&)> bind;
+    double min = -MaxFieldMagnitude;
+    double max = MaxFieldMagnitude;
 };
 struct MethodBinding {
     std::string name;
@@ -79,14 +98,35 @@ template <class T>
 class Fields {
 public:
     // `member` may belong to T or to one of its bases.
+    // Narrows the range of the numbers of the field just declared: f.Field(...).Min(0).
+    class Range {
+    public:
+        Range(std::vector<FieldBinding>& all, size_t at) : fields(all), index(at) {}
+        Range& Min(double v)
+        {
+            fields[index].min = v;
+            return *this;
+        }
+        Range& Max(double v)
+        {
+            fields[index].max = v;
+            return *this;
+        }
+
+    private:
+        std::vector<FieldBinding>& fields;
+        size_t index;
+    };
+
     template <class M, class B>
         requires std::is_base_of_v<B, T>
-    void Field(const char* name, M B::*member)
+    Range Field(const char* name, M B::*member)
     {
         fields.push_back({name, [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
                               T& self = static_cast<T&>(c);
                               BindValue(self.*member, j, ctx, c.gameObject());
                           }});
+        return Range(fields, fields.size() - 1);
     }
 
     // The same with a check of the bound value: `check(value)` returns what is wrong with it (a load
@@ -135,7 +175,22 @@ private:
                 if (!*slot) error = "the object has no component of the wanted type";
                 return *slot != nullptr;
             });
+        } else if constexpr (IsRef<M>::value) {
+            using C = typename IsRef<M>::Target;
+            target = nullptr;
+            if (j.is_null()) return;
+            M* slot = &target;
+            ctx.Defer(self, j.get<std::string>(), [slot](GameObject* o, std::string& error) {
+                if constexpr (std::is_same_v<C, GameObject>) {
+                    *slot = o;
+                } else {
+                    *slot = o->GetComponent<C>();
+                    if (!*slot) error = "the object has no component of the wanted type";
+                }
+                return slot->get() != nullptr;
+            });
         } else if constexpr (IsReferenceVector<M>::value) {
+            if (!j.is_array()) throw std::runtime_error("expected a list of paths");
             target.assign(j.size(), nullptr);
             for (size_t i = 0; i < j.size(); ++i) {
                 // The vector is sized now and never resized before resolution, so slots stay put.

@@ -127,6 +127,13 @@ private:
 
     void ApplyCommon(GameObject& o, const nlohmann::json& j)
     {
+        for (const char* key : {"position", "rotation", "scale", "depth"}) {
+            std::string rangeError;
+            auto it = j.find(key);
+            if (it != j.end() && !NumbersInRange(*it, -MaxFieldMagnitude, MaxFieldMagnitude, rangeError)) {
+                throw LoadError(Where(o) + ": '" + key + "': " + rangeError);
+            }
+        }
         try {
             if (auto it = j.find("name"); it != j.end()) o.name = it->get<std::string>();
             if (auto it = j.find("tag"); it != j.end()) {
@@ -177,6 +184,8 @@ private:
             if (!binding) throw LoadError(where + ": unknown field");
             ctx.root = prefabRoot;
             ctx.where = where;
+            std::string rangeError;
+            if (!NumbersInRange(*f, binding->min, binding->max, rangeError)) throw LoadError(where + ": " + rangeError);
             try {
                 binding->bind(c, *f, ctx);
             } catch (const std::exception& e) {

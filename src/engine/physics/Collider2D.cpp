@@ -268,7 +268,7 @@ void BoxCollider2D::BuildShapes(ColliderShapes& out) const
 void BoxCollider2D::Reflect(Fields<BoxCollider2D>& f)
 {
     ReflectCommon(f);
-    f.Field("size", &BoxCollider2D::size);
+    f.Field("size", &BoxCollider2D::size).Min(0).Max(1.0e4);
 }
 
 void CircleCollider2D::SetRadius(float value)
@@ -283,7 +283,7 @@ void CircleCollider2D::BuildShapes(ColliderShapes& out) const { out.AddCircle(of
 void CircleCollider2D::Reflect(Fields<CircleCollider2D>& f)
 {
     ReflectCommon(f);
-    f.Field("radius", &CircleCollider2D::radius);
+    f.Field("radius", &CircleCollider2D::radius).Min(0).Max(1.0e4);
 }
 
 void CapsuleCollider2D::SetSize(Vec2 value)
@@ -324,7 +324,7 @@ void CapsuleCollider2D::BuildShapes(ColliderShapes& out) const
 void CapsuleCollider2D::Reflect(Fields<CapsuleCollider2D>& f)
 {
     ReflectCommon(f);
-    f.Field("size", &CapsuleCollider2D::size);
+    f.Field("size", &CapsuleCollider2D::size).Min(0).Max(1.0e4);
     f.Field("direction", &CapsuleCollider2D::direction);
 }
 
@@ -344,7 +344,7 @@ void PolygonCollider2D::BuildShapes(ColliderShapes& out) const
 void PolygonCollider2D::Reflect(Fields<PolygonCollider2D>& f)
 {
     ReflectCommon(f);
-    f.Field("points", &PolygonCollider2D::points);
+    f.Field("points", &PolygonCollider2D::points).Min(-1.0e4).Max(1.0e4);
 }
 
 void EdgeCollider2D::SetPoints(std::vector<Vec2> value)
@@ -366,7 +366,7 @@ void EdgeCollider2D::BuildShapes(ColliderShapes& out) const
 void EdgeCollider2D::Reflect(Fields<EdgeCollider2D>& f)
 {
     ReflectCommon(f);
-    f.Field("points", &EdgeCollider2D::points);
+    f.Field("points", &EdgeCollider2D::points).Min(-1.0e4).Max(1.0e4);
 }
 
 HK_REGISTER_COMPONENT(BoxCollider2D);

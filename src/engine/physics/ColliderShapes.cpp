@@ -13,6 +13,14 @@ constexpr float WeldDistance = 0.5f * b2_linearSlop;   // Box2D merges polygon p
 constexpr float MinPolygonArea = b2_linearSlop * b2_linearSlop; // flatter polygons have no usable centroid
 constexpr float MinEdgeLength = b2_linearSlop;
 constexpr float MinRadius = 0.5f * b2_linearSlop;
+// Box2D's tree and solver lose all precision (and assert) for shapes this far out or this large.
+constexpr float MaxExtent = 1.0e5f;
+
+bool Reasonable(b2Vec2 v) { return std::fabs(v.x) <= MaxExtent && std::fabs(v.y) <= MaxExtent; }
+bool Reasonable(std::span<const b2Vec2> vs)
+{
+    return std::all_of(vs.begin(), vs.end(), [](b2Vec2 v) { return Reasonable(v); });
+}
 
 float SignedArea(std::span<const Vec2> p)
 {
@@ -89,12 +97,20 @@ void ColliderShapes::AddCircle(Vec2 localCenter, float localRadius)
     }
     b2CircleShape c;
     c.m_p = ToHost(localCenter);
+    if (!(r <= MaxExtent) || !Reasonable(c.m_p)) {
+        if (error.empty()) error = "a circle is too large or too far out to collide";
+        return;
+    }
     c.m_radius = r;
     circles.push_back(c);
 }
 
 bool ColliderShapes::AddHostPolygon(std::span<const b2Vec2> hostPoints)
 {
+    if (!Reasonable(hostPoints)) {
+        if (error.empty()) error = "a polygon is too large or too far out to collide";
+        return false;
+    }
     b2Vec2 hull[b2_maxPolygonVertices];
     int n = ConvexHull(hostPoints, hull);
     float area = 0.0f;
@@ -140,6 +156,10 @@ void ColliderShapes::AddOutline(std::span<const Vec2> localPoints)
         b2Vec2 tri[3] = {ToHost(localPoints[static_cast<size_t>(triangles[i])]),
                          ToHost(localPoints[static_cast<size_t>(triangles[i + 1])]),
                          ToHost(localPoints[static_cast<size_t>(triangles[i + 2])])};
+        if (!Reasonable(tri)) {
+            if (error.empty()) error = "a polygon is too large or too far out to collide";
+            return;
+        }
         // Slivers of collinear points are simply dropped: the neighbours cover the outline.
         b2Vec2 hull[b2_maxPolygonVertices];
         if (ConvexHull(tri, hull) == 3 && 0.5f * std::fabs(b2Cross(tri[1] - tri[0], tri[2] - tri[0])) > MinPolygonArea) {
@@ -153,6 +173,10 @@ void ColliderShapes::AddOutline(std::span<const Vec2> localPoints)
 void ColliderShapes::AddEdge(Vec2 localA, Vec2 localB)
 {
     b2Vec2 a = ToHost(localA), b = ToHost(localB);
+    if (!Reasonable(a) || !Reasonable(b)) {
+        if (error.empty()) error = "an edge is too long or too far out to collide";
+        return;
+    }
     if (b2Distance(a, b) < MinEdgeLength) return; // a repeated point in a line: nothing to collide with
     b2EdgeShape e;
     e.SetTwoSided(a, b);

@@ -34,6 +34,35 @@ std::string ObjectPath(const GameObject& o)
     return o.scene().name + ": object '" + path + "'";
 }
 
+// Scene data is range-checked where it is read; what code computed out of range is mended here,
+// with an error naming the object, instead of aborting in Box2D's checks of a body definition.
+void MendBodyDef(b2BodyDef& def, const GameObject& o)
+{
+    constexpr float Far = 1.0e5f; // beyond this Box2D's broad phase has no precision left
+    std::string bad;
+    auto note = [&](const char* name) { bad += bad.empty() ? name : std::string(", ") + name; };
+    auto ok = [](float v, float limit) { return std::isfinite(v) && std::fabs(v) <= limit; };
+    if (!ok(def.position.x, Far) || !ok(def.position.y, Far)) {
+        note("position");
+        def.position.SetZero();
+    }
+    if (!ok(def.linearVelocity.x, 1.0e6f) || !ok(def.linearVelocity.y, 1.0e6f)) {
+        note("velocity");
+        def.linearVelocity.SetZero();
+    }
+    for (auto [v, name] : {std::pair{&def.angle, "rotation"}, {&def.angularVelocity, "angularVelocity"}, {&def.gravityScale, "gravityScale"}}) {
+        if (ok(*v, 1.0e6f)) continue;
+        note(name);
+        *v = 0.0f;
+    }
+    for (auto [v, name] : {std::pair{&def.linearDamping, "linearDrag"}, {&def.angularDamping, "angularDrag"}}) {
+        if (*v >= 0.0f && *v <= 1.0e6f) continue;
+        note(name);
+        *v = 0.0f;
+    }
+    if (!bad.empty()) Log::Error(ObjectPath(o) + ": body " + bad + " out of range, set to 0");
+}
+
 } // namespace
 
 PhysicsSystem::PhysicsSystem() : PhysicsSystem(LoadProjectPhysicsSettings()) {}
@@ -108,6 +137,7 @@ void PhysicsSystem::AddBody(Rigidbody2D& rb)
     def.allowSleep = rb.allowSleep;
     def.fixedRotation = HasAny(rb.constraints, RigidbodyConstraints2D::FreezeRotation);
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+    MendBodyDef(def, rb.gameObject());
     rb.body = world->CreateBody(&def);
     rb.system = this;
     rb.depth = Depth(t);
@@ -257,6 +287,7 @@ void PhysicsSystem::AttachCollider(Collider2D& c)
         b2BodyDef def;
         def.position = B2(pose.position);
         def.angle = pose.rotation * Deg2Rad;
+        MendBodyDef(def, c.gameObject());
         host = world->CreateBody(&def);
         c.ownStatic = host;
         c.staticPose = pose;

@@ -91,9 +91,9 @@ Rigidbody2D::~Rigidbody2D()
 void Rigidbody2D::Reflect(Fields<Rigidbody2D>& f)
 {
     f.Field("bodyType", &Rigidbody2D::bodyType);
-    f.Field("mass", &Rigidbody2D::mass);
-    f.Field("linearDrag", &Rigidbody2D::linearDrag);
-    f.Field("angularDrag", &Rigidbody2D::angularDrag);
+    f.Field("mass", &Rigidbody2D::mass).Min(0).Max(1.0e5);
+    f.Field("linearDrag", &Rigidbody2D::linearDrag).Min(0);
+    f.Field("angularDrag", &Rigidbody2D::angularDrag).Min(0);
     f.Field("gravityScale", &Rigidbody2D::gravityScale);
     f.Field("constraints", &Rigidbody2D::constraints);
     f.Field("bullet", &Rigidbody2D::bullet);

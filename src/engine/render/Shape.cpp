@@ -16,7 +16,8 @@ constexpr float CandyWrapRounding = 0.04f;  // of the height: softens the wrappe
 constexpr float CandyStripePeriod = 0.36f;  // of the height
 constexpr float CandyStripeSlant = 0.7f;    // stripes lean right
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// NaN (a shape with a zero side divides by zero) reads as 0: nothing drawn, no undefined cast.
+float Clamp01(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
 
 float EllipseDistance(Vec2 p, Vec2 r)
 {

@@ -52,8 +52,8 @@ public:
     StartPosition startPosition = StartPosition::Current;
     FollowMode followMode = FollowMode::DontFollow;
     CameraController2D* controller = nullptr;   // on the same object, taken at creation
-    CameraSpeedLimit2D* speedLimit = nullptr;   // the controller's speed-limit extension
-    GameObject* cameraTarget = nullptr;         // the follow target made at start
+    Ref<CameraSpeedLimit2D> speedLimit;         // the controller's speed-limit extension
+    Ref<GameObject> cameraTarget;               // the follow target made at start
     bool isFollowPlayerSpeed = false;           // the slow start-up follow speed is in force
 
     static void Reflect(Fields<LevelCameraMove>& f);

@@ -51,7 +51,7 @@ public:
     void Update() override;
 
 private:
-    Rigidbody2D* body = nullptr;
+    Ref<Rigidbody2D> body;
     Vec2 startPosition{};
     bool done = false;
 };

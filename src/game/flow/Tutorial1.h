@@ -15,7 +15,7 @@ public:
     static inline Tutorial1* instance = nullptr;
     static constexpr float HintHeight = -3.43f; // world y above which the swing counts as learnt
 
-    GameObject* hint = nullptr; // the hint's picture (scaled and faded)
+    Ref<GameObject> hint;       // the hint's picture (scaled and faded)
 
     // An instance exists and is playing.
     static bool IsPlaying() { return instance && !instance->IsDestroyed() && instance->isPlaying; }
@@ -32,7 +32,7 @@ public:
 private:
     Task ShowHint();
 
-    Animation* tutorialAnimation = nullptr;
+    Ref<Animation> tutorialAnimation;
     bool isPlaying = false;
     bool hintShown = false;
 };

@@ -11,8 +11,8 @@ class Tutorial2 : public Component {
 public:
     static constexpr float BallGoneX = -3.0f; // world x beyond which the ball counts as moved
 
-    GameObject* finger = nullptr; // the finger's picture
-    GameObject* ball = nullptr;
+    Ref<GameObject> finger;       // the finger's picture
+    Ref<GameObject> ball;
 
     static void Reflect(Fields<Tutorial2>& f);
     void FixedUpdate() override;

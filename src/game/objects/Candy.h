@@ -72,7 +72,7 @@ public:
 private:
     void OnTouched(const Rigidbody2D* other);
 
-    HalloweenCandies* halloweenCandies = nullptr; // on the parent object, found at start
+    Ref<HalloweenCandies> halloweenCandies;       // on the parent object, found at start
     Rigidbody2D* candyBody = nullptr;             // this candy's own body, found at start
 };
 

@@ -52,7 +52,7 @@ public:
     static constexpr float ClosedTranslation = 0.3f; // world units, sum of the first two joints
 
     float changeDirectionTime = 0.0f; // seconds of scaled time per phase
-    std::vector<SliderJoint2D*> slideJoints;
+    std::vector<Ref<SliderJoint2D>> slideJoints; // the halves may be destroyed by anything
 
     static void Reflect(Fields<HugePumpkin>& f);
     bool Pressing() const { return pressing; }
@@ -70,8 +70,8 @@ private:
 // between the car and its container). Nothing reads it: what a crush causes is not decided.
 class PlayerCarCrush : public Component {
 public:
-    Collider2D* containerCollider = nullptr;
-    Collider2D* carCollider = nullptr;
+    Ref<Collider2D> containerCollider;
+    Ref<Collider2D> carCollider;
 
     static void Reflect(Fields<PlayerCarCrush>& f);
     bool Done() const { return done; }

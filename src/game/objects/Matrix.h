@@ -14,7 +14,7 @@ struct Collision2D;
 class Matrix : public Component {
 public:
     int agentNumber = 0;              // agents still to catch
-    GameObject* candyBlock = nullptr;
+    Ref<GameObject> candyBlock;
     bool agentsMove = false;          // set by the first press on the level
 
     static void Reflect(Fields<Matrix>& f);
@@ -36,8 +36,8 @@ public:
 
     float magnetAcceleration = 0.0f;  // units per second squared towards the player
     float jumpVelocity = 0.0f;        // units per second, mean of the jump speed (spread +-1)
-    Rigidbody2D* roofBody = nullptr;  // bouncing against it makes the agent jump again
-    Matrix* matrix = nullptr;
+    Ref<Rigidbody2D> roofBody;        // bouncing against it makes the agent jump again
+    Ref<Matrix> matrix;
 
     static void Reflect(Fields<Agent>& f);
 
@@ -53,8 +53,8 @@ public:
 private:
     bool Moving() const { return matrix && matrix->agentsMove; }
 
-    Rigidbody2D* agentBody = nullptr;
-    Rigidbody2D* playerBody = nullptr;
+    Ref<Rigidbody2D> agentBody;
+    Ref<Rigidbody2D> playerBody;
     bool firstJumpMade = false;
 };
 

@@ -71,7 +71,7 @@ private:
 class RestartAreaBody : public Component {
 public:
     float delay = 0.0f;
-    Rigidbody2D* body = nullptr;
+    Ref<Rigidbody2D> body;
 
     static void Reflect(Fields<RestartAreaBody>& f);
     void RestartLevel() { SendLevelAutoRestarted(); }
@@ -90,7 +90,7 @@ private:
 class RestartAreaBear : public Component {
 public:
     float delay = 0.0f;
-    Rigidbody2D* body = nullptr; // the rival's body
+    Ref<Rigidbody2D> body;       // the rival's body
 
     static void Reflect(Fields<RestartAreaBear>& f);
     void RestartLevel() { SendLevelAutoRestarted(); }
@@ -109,7 +109,7 @@ private:
 class RestartAreaBigCandy : public Component {
 public:
     float delay = 0.0f;
-    Rigidbody2D* bigCandyBody = nullptr;
+    Ref<Rigidbody2D> bigCandyBody;
 
     static void Reflect(Fields<RestartAreaBigCandy>& f);
     void RestartLevel() { SendLevelAutoRestarted(); }
@@ -156,7 +156,7 @@ class Coach : public Component {
 public:
     HingeJoint2D* wheelJoint1 = nullptr;
     HingeJoint2D* wheelJoint2 = nullptr;
-    RestartAreaNoEnter* restartArea = nullptr;
+    Ref<RestartAreaNoEnter> restartArea;
 
     static void Reflect(Fields<Coach>& f);
     bool Done() const { return done; }

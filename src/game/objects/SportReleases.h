@@ -21,8 +21,8 @@ void ReleaseBlock(GameObject* block);
 // A goal mouth (trigger): the ball in it releases the candy's block.
 class Goal : public Component {
 public:
-    GameObject* candyBlock = nullptr;
-    Rigidbody2D* ballBody = nullptr;
+    Ref<GameObject> candyBlock;
+    Ref<Rigidbody2D> ballBody;
 
     static void Reflect(Fields<Goal>& f);
     bool Scored() const { return goal; }
@@ -39,7 +39,7 @@ class Basketball : public Component {
 public:
     static constexpr float WinDelaySeconds = 1.5f; // scaled: the ball falls through the net first
 
-    GameObject* blockObject = nullptr;
+    Ref<GameObject> blockObject;
 
     static void Reflect(Fields<Basketball>& f);
 
@@ -55,8 +55,8 @@ private:
 // destroyed. A skittle that was destroyed (fell off the field) counts as down.
 class Bowling : public Component {
 public:
-    GameObject* candyBlock = nullptr;
-    std::vector<GameObject*> skittleTransforms;
+    Ref<GameObject> candyBlock;
+    std::vector<Ref<GameObject>> skittleTransforms;
     float strikeLevel = 0.0f; // world height
 
     static void Reflect(Fields<Bowling>& f);
@@ -90,8 +90,8 @@ private:
     void Swallow(GameObject& ball);
     void OnSwallowed();
 
-    Candy* candy = nullptr;             // the level's candy, taken at start
-    GameObject* candyObject = nullptr;
+    Ref<Candy> candy;                   // the level's candy, taken at start
+    Ref<GameObject> candyObject;
 };
 
 } // namespace hk

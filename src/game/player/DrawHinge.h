@@ -12,7 +12,7 @@ class HingeJoint2D;
 
 class DrawHinge : public Component {
 public:
-    HingeJoint2D* joint = nullptr; // the hinge to follow; may be absent
+    Ref<HingeJoint2D> joint;       // the hinge to follow; may be absent
 
     static void Reflect(Fields<DrawHinge>& f);
 
@@ -20,7 +20,7 @@ public:
     void LateUpdate() override;
 
 private:
-    GameObject* jointObject = nullptr;
+    Ref<GameObject> jointObject;
     std::shared_ptr<bool> jointAlive; // a hinge that breaks is destroyed: stop following it then
 };
 

@@ -10,8 +10,8 @@ class Rigidbody2D;
 
 class HookSprite : public Component {
 public:
-    Rigidbody2D* playerBody = nullptr;
-    Rigidbody2D* hookBody = nullptr;
+    Ref<Rigidbody2D> playerBody;
+    Ref<Rigidbody2D> hookBody;
 
     static void Reflect(Fields<HookSprite>& f);
 

@@ -13,7 +13,7 @@ namespace hk {
 
 // A scene object held across frames that can tell when it has been destroyed.
 struct WatchedObject {
-    GameObject* object = nullptr;
+    Ref<GameObject> object;
     std::shared_ptr<bool> alive; // of one of its components: false once the object is freed
 
     static WatchedObject Of(GameObject* object);

@@ -52,13 +52,13 @@ public:
     static const std::string& State();
 
     // Scene references.
-    Rigidbody2D* playerBody = nullptr;
-    Rigidbody2D* hookBody = nullptr;
-    Collider2D* hookCollider = nullptr;   // a trigger except during forward flight
-    HingeJoint2D* hookJoint = nullptr;    // enabled only while stuck
-    Rigidbody2D* ropeStartBody = nullptr;
-    Rigidbody2D* ropeFinishBody = nullptr;
-    PlayerRope* playerRope = nullptr;
+    Ref<Rigidbody2D> playerBody;
+    Ref<Rigidbody2D> hookBody;
+    Ref<Collider2D> hookCollider;         // a trigger except during forward flight
+    Ref<HingeJoint2D> hookJoint;          // enabled only while stuck
+    Ref<Rigidbody2D> ropeStartBody;
+    Ref<Rigidbody2D> ropeFinishBody;
+    Ref<PlayerRope> playerRope;
 
     StateMachine* fsm = nullptr; // on the same object, taken at creation
 

@@ -50,7 +50,7 @@ void PlayerRope::EnableRope(Vec2 hitPoint, Rigidbody2D* hitBody)
         ropeFinishBody->SetVelocity({});
         ropeFinishBody->SetAngularVelocity(0.0f);
     }
-    Place(ropeFinishBody ? &ropeFinishBody->gameObject() : ropeFinish, hitPoint, 0.0f);
+    Place(ropeFinishBody ? &ropeFinishBody->gameObject() : ropeFinish.get(), hitPoint, 0.0f);
 
     // A slider rope slides along the rope start's x axis: turn it towards the anchor first.
     Vec2 along = hitPoint - PositionOf(player);

@@ -19,12 +19,12 @@ class Rigidbody2D;
 
 class PlayerRope : public Component {
 public:
-    GameObject* ropeStart = nullptr;            // on the character; its x axis is turned towards the anchor
-    GameObject* player = nullptr;               // the character
-    GameObject* ropeFinish = nullptr;           // the rope's end
-    Rigidbody2D* ropeFinishBody = nullptr;      // the rope's end, placed at the hit point
-    HingeJoint2D* ropeFinishJoint = nullptr;    // pins the rope end to the hit body (or the world)
-    Joint2D* ropeJoint = nullptr;               // rope start to rope end
+    Ref<GameObject> ropeStart;                  // on the character; its x axis is turned towards the anchor
+    Ref<GameObject> player;                     // the character
+    Ref<GameObject> ropeFinish;                 // the rope's end
+    Ref<Rigidbody2D> ropeFinishBody;            // the rope's end, placed at the hit point
+    Ref<HingeJoint2D> ropeFinishJoint;          // pins the rope end to the hit body (or the world)
+    Ref<Joint2D> ropeJoint;                     // rope start to rope end
 
     static void Reflect(Fields<PlayerRope>& f);
 

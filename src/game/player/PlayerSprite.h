@@ -20,9 +20,9 @@ public:
     static constexpr float SinLimit = 0.9063078f;
     static constexpr float CosLimit = 0.42261824f;
 
-    Rigidbody2D* playerBody = nullptr;
-    Rigidbody2D* hookBody = nullptr;
-    BodyCollision* playerBodyCollision = nullptr;
+    Ref<Rigidbody2D> playerBody;
+    Ref<Rigidbody2D> hookBody;
+    Ref<BodyCollision> playerBodyCollision;
     bool isSticked = false; // the hook is stuck
 
     static void Reflect(Fields<PlayerSprite>& f);

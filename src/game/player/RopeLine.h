@@ -17,8 +17,8 @@ class Rigidbody2D;
 
 class RopeLine : public Component {
 public:
-    GameObject* player = nullptr;        // where the rope starts (the character's picture)
-    GameObject* hook = nullptr;          // where it ends (the hook's picture)
+    Ref<GameObject> player;              // where the rope starts (the character's picture)
+    Ref<GameObject> hook;                // where it ends (the hook's picture)
     int32_t percision = 40;              // points of the wavy line (the field's name is spelled so)
     float straightenLineSpeed = 5.0f;    // wave amplitude lost per second, world units
     float StartWaveSize = 2.0f;          // wave amplitude when the hook is fired, world units

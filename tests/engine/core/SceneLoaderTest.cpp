@@ -101,6 +101,34 @@ TEST(SceneLoader, ErrorsNameFileObjectAndField)
     }
 }
 
+// Numbers out of range are load errors naming the field, before anything reaches Box2D (whose
+// own checks abort the game, release build included).
+TEST(SceneLoader, NumbersOutOfRangeAreErrorsNamingTheField)
+{
+    struct Case {
+        const char* object;
+        const char* expected;
+    } cases[] = {
+        {R"("components": [{"type": "Rigidbody2D", "linearDrag": -1}])", "component 'Rigidbody2D': field 'linearDrag': the number -1 is out of range (0 to 1e+06)"},
+        {R"("components": [{"type": "Rigidbody2D", "angularDrag": -1}])", "field 'angularDrag': the number -1"},
+        {R"("components": [{"type": "Rigidbody2D", "velocity": [0, 1e39]}])", "field 'velocity': the number 1e+39"},
+        {R"("components": [{"type": "Rigidbody2D", "angularVelocity": -1e39}])", "field 'angularVelocity'"},
+        {R"("components": [{"type": "Rigidbody2D", "mass": -2}])", "field 'mass'"},
+        {R"("components": [{"type": "BoxCollider2D", "size": [1, 1e20]}])", "component 'BoxCollider2D': field 'size': the number 1e+20"},
+        {R"("components": [{"type": "CircleCollider2D", "radius": -0.5}])", "field 'radius'"},
+        {R"("components": [{"type": "SliderJoint2D", "motor": {"motorSpeed": 1, "maxMotorTorque": 1e30}}])", "field 'motor': the number 1e+30"},
+        {R"("components": [{"type": "Linked", "numbers": [1, 2, 1e300]}])", "field 'numbers': the number 1e+300"},
+        {R"("position": [1e39, 0])", "object 'A': 'position': the number 1e+39"},
+        {R"("rotation": 1e39)", "object 'A': 'rotation'"},
+        {R"("scale": -1e12)", "object 'A': 'scale'"},
+    };
+    for (const Case& c : cases) {
+        std::string error = LoadError(std::string(R"({"objects": [{"name": "A", )") + c.object + "}]}");
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.object << "\n got: " << error;
+        EXPECT_EQ(error.rfind("test:Bad: object 'A'", 0), 0u) << error;
+    }
+}
+
 TEST(SceneLoader, PrefabInstancesTakeOverridesAndResolvePathsInsideThemselves)
 {
     namespace fs = std::filesystem;

@@ -118,6 +118,20 @@ TEST(Shape, HugeShapesAreRasterisedWithinTheTextureLimit)
     EXPECT_NEAR(img.size.x, 100.0f, 1.0f);
 }
 
+// A side of zero divides by zero in the distance of some kinds: nothing is drawn, and no NaN
+// reaches the integer colour (undefined behaviour, caught by the sanitizer build).
+TEST(Shape, AZeroSideDrawsNothing)
+{
+    for (ShapeKind kind : {ShapeKind::Circle, ShapeKind::Box, ShapeKind::Capsule, ShapeKind::Candy, ShapeKind::Star, ShapeKind::Triangle}) {
+        for (Vec2 size : {Vec2{12, 0}, Vec2{0, 12}, Vec2{0, 0}}) {
+            hk::ShapeImage img = hk::RasteriseShape(Shape(kind, size), 10.0f);
+            int opaque = 0;
+            for (uint32_t p : img.pixels) opaque += AlphaOf(p) > 200;
+            EXPECT_LE(opaque, img.width + img.height) << "kind " << static_cast<int>(kind) << " size " << size.x << "x" << size.y;
+        }
+    }
+}
+
 using ShapeCacheTest = hk::test::RenderFixture;
 
 TEST_F(ShapeCacheTest, RasterisesEachShapeOnceAndAgainOnlyWhenItChanges)

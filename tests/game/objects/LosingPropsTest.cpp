@@ -132,6 +132,25 @@ TEST(HugePumpkin, LosesOnlyWhilePressingAndOnlyPastAGapOfThreeTenths)
     }
 }
 
+// A destroy area swallows the pumpkin's halves (made "SpecialObject" props here): the pumpkin
+// then holds nothing and keeps running, where it used to read freed joints.
+TEST(HugePumpkin, OutlivesItsHalvesSwallowedByADestroyArea)
+{
+    ObjectsWorld w;
+    json objects = Pumpkin({0.0f, 0.0f}, 1.0f);
+    for (int i = 0; i < 2; ++i) objects[i]["layer"] = "SpecialObject";
+    objects.push_back(test::Object("Area", {0, 1.5f}, {{{"type", "BoxCollider2D"}, {"size", {40, 6}}, {"isTrigger", true}}, {{"type", "DestroyArea"}}}));
+    w.Build(objects);
+    auto* pumpkin = w.Get<HugePumpkin>("Pumpkin");
+    w.Step(12, Quarter); // the halves go in the first step; three phase changes follow
+    EXPECT_EQ(w.Find("Half0"), nullptr);
+    EXPECT_EQ(w.Find("Half1"), nullptr);
+    ASSERT_EQ(pumpkin->slideJoints.size(), 2u);
+    EXPECT_TRUE(pumpkin->slideJoints[0].Lost());
+    EXPECT_EQ(pumpkin->slideJoints[1].get(), nullptr);
+    EXPECT_EQ(w.Restarts(), 0);
+}
+
 // The player resting on its container, the car dropped on top of it or beside it.
 TEST(PlayerCarCrush, NotesACrushOnlyWhenBothContactsHoldInTheSameStep)
 {
