@@ -45,12 +45,22 @@ bool NumbersInRange(const nlohmann::json& value, double min, double max, std::st
         if (std::isfinite(v) && v >= min && v <= max) return true;
         std::string text = value.dump();
         if (text.size() > 40) text = text.substr(0, 40) + "...";
-        error = "the number " + text + " is out of range (" + FormatNumber(min) + " to " + FormatNumber(max) + ")";
+        error = "must be a finite number from " + FormatNumber(min) + " to " + FormatNumber(max) + ", not " + text;
         return false;
     }
-    if (value.is_array() || value.is_object()) {
-        for (const auto& v : value) {
-            if (!NumbersInRange(v, min, max, error)) return false;
+    if (value.is_array()) {
+        for (size_t i = 0; i < value.size(); ++i) {
+            if (!NumbersInRange(value[i], min, max, error)) {
+                error = "entry " + std::to_string(i) + ": " + error;
+                return false;
+            }
+        }
+    } else if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (!NumbersInRange(*it, min, max, error)) {
+                error = "'" + it.key() + "': " + error;
+                return false;
+            }
         }
     }
     return true;

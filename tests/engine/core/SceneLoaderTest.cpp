@@ -109,16 +109,16 @@ TEST(SceneLoader, NumbersOutOfRangeAreErrorsNamingTheField)
         const char* object;
         const char* expected;
     } cases[] = {
-        {R"("components": [{"type": "Rigidbody2D", "linearDrag": -1}])", "component 'Rigidbody2D': field 'linearDrag': the number -1 is out of range (0 to 1e+06)"},
-        {R"("components": [{"type": "Rigidbody2D", "angularDrag": -1}])", "field 'angularDrag': the number -1"},
-        {R"("components": [{"type": "Rigidbody2D", "velocity": [0, 1e39]}])", "field 'velocity': the number 1e+39"},
+        {R"("components": [{"type": "Rigidbody2D", "linearDrag": -1}])", "component 'Rigidbody2D': field 'linearDrag': must be a finite number from 0 to 1e+06, not -1"},
+        {R"("components": [{"type": "Rigidbody2D", "angularDrag": -1}])", "field 'angularDrag': must be a finite number from 0"},
+        {R"("components": [{"type": "Rigidbody2D", "velocity": [0, 1e39]}])", "field 'velocity': entry 1: must be a finite number from -1e+06 to 1e+06, not 1e+39"},
         {R"("components": [{"type": "Rigidbody2D", "angularVelocity": -1e39}])", "field 'angularVelocity'"},
         {R"("components": [{"type": "Rigidbody2D", "mass": -2}])", "field 'mass'"},
-        {R"("components": [{"type": "BoxCollider2D", "size": [1, 1e20]}])", "component 'BoxCollider2D': field 'size': the number 1e+20"},
+        {R"("components": [{"type": "BoxCollider2D", "size": [1, 1e20]}])", "component 'BoxCollider2D': field 'size': entry 1: must be a finite number from 0 to 10000, not 1e+20"},
         {R"("components": [{"type": "CircleCollider2D", "radius": -0.5}])", "field 'radius'"},
-        {R"("components": [{"type": "SliderJoint2D", "motor": {"motorSpeed": 1, "maxMotorTorque": 1e30}}])", "field 'motor': the number 1e+30"},
-        {R"("components": [{"type": "Linked", "numbers": [1, 2, 1e300]}])", "field 'numbers': the number 1e+300"},
-        {R"("position": [1e39, 0])", "object 'A': 'position': the number 1e+39"},
+        {R"("components": [{"type": "SliderJoint2D", "motor": {"motorSpeed": 1, "maxMotorTorque": 1e30}}])", "field 'motor': 'maxMotorTorque': must be a finite number"},
+        {R"("components": [{"type": "Linked", "numbers": [1, 2, 1e300]}])", "field 'numbers': entry 2: must be"},
+        {R"("position": [1e39, 0])", "object 'A': 'position': entry 0: must be a finite number from -1e+06 to 1e+06, not 1e+39"},
         {R"("rotation": 1e39)", "object 'A': 'rotation'"},
         {R"("scale": -1e12)", "object 'A': 'scale'"},
     };
