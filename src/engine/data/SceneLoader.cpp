@@ -88,6 +88,9 @@ private:
         // The root exists before its components bind, so paths inside the prefab resolve against it.
         GameObject& root = scene.CreateObject(body.value("name", prefab), parent);
         ApplyCommon(root, body);
+        // An instance made at run time is built switched off: under an active parent of a loaded
+        // scene, its components would otherwise wake as they are added, before their fields are bound.
+        if (!j.value("active", true)) root.SetActive(false);
         if (auto it = body.find("components"); it != body.end()) {
             for (const auto& cj : *it) AddComponent(root, cj, &root);
         }

@@ -42,6 +42,7 @@ void GameMenu::BlockGameMenu() { SetPointerInput(canvasGroup, false); }
 
 Task GameMenu::PauseSequence()
 {
+    AudioManager::Play("ButtonClick");
     TimeManager::Pause();
     LevelPointer::Deactivate();
     BlockGameMenu();
@@ -67,8 +68,17 @@ void PauseMenu::Awake() { canvasGroup = GetComponent<CanvasGroup>(); }
 
 void PauseMenu::BlockPauseMenu() { SetPointerInput(canvasGroup, false); }
 void PauseMenu::OnContinueButtonClick() { Continue(); }
-void PauseMenu::OnRestartButtonClick() { HideThenSend("RestartButton"); }
-void PauseMenu::OnMainMenuButtonClick() { HideThenSend("MenuButton"); }
+void PauseMenu::OnRestartButtonClick()
+{
+    AudioManager::Play("ButtonClick");
+    HideThenSend("RestartButton");
+}
+
+void PauseMenu::OnMainMenuButtonClick()
+{
+    AudioManager::Play("ButtonClick");
+    HideThenSend("MenuButton");
+}
 
 void PauseMenu::OnSkipButtonClick()
 {
@@ -79,6 +89,7 @@ void PauseMenu::OnSkipButtonClick()
 Task PauseMenu::Continue()
 {
     BlockPauseMenu();
+    AudioManager::Play("ButtonClick");
     co_await Delay::ButtonClickAnimation();
     Views::Hide("PauseMenu", true);
     GameManager::SendEvent("ContinueButton");
@@ -91,6 +102,24 @@ Task PauseMenu::HideThenSend(const char* eventName)
     Views::Hide("PauseMenu", true);
     co_await Delay::HideViewAnimation();
     GameManager::SendEvent(eventName);
+}
+
+// ---- PauseButtonImage ----
+
+void PauseButtonImage::Reflect(Fields<PauseButtonImage>& f)
+{
+    f.Field("image", &PauseButtonImage::image);
+    f.Field("skipSprite", &PauseButtonImage::skipSprite);
+    f.Method("UpdateButtonImage", &PauseButtonImage::UpdateButtonImage);
+}
+
+void PauseButtonImage::Awake() { startedSubscription = GameManager::LevelStarted.Subscribe(this, &PauseButtonImage::UpdateButtonImage); }
+void PauseButtonImage::OnDestroy() { GameManager::LevelStarted.Unsubscribe(startedSubscription); }
+
+void PauseButtonImage::UpdateButtonImage()
+{
+    if (skipSprite) skipSprite->SetActive(true);
+    if (image && image != skipSprite) image->SetActive(false);
 }
 
 // ---- QuitMenu ----
@@ -143,6 +172,7 @@ void QuitMenu::OnYesButtonClick() { Quit(); }
 Task QuitMenu::Back()
 {
     BlockQuitMenu();
+    AudioManager::Play("ButtonClick");
     co_await Delay::ButtonClickAnimation();
     Views::Hide("QuitMenu", true);
     co_await Delay::HideViewAnimation();
@@ -154,12 +184,14 @@ Task QuitMenu::Back()
 Task QuitMenu::Quit()
 {
     BlockQuitMenu();
+    AudioManager::Play("ButtonClick");
     co_await Delay::ButtonClickSound();
     Platform::RequestQuit(0);
 }
 
 HK_REGISTER_COMPONENT(GameMenu);
 HK_REGISTER_COMPONENT(PauseMenu);
+HK_REGISTER_COMPONENT(PauseButtonImage);
 HK_REGISTER_COMPONENT(QuitMenu);
 
 } // namespace hk

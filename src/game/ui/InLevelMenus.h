@@ -48,6 +48,23 @@ private:
     CanvasGroup* canvasGroup = nullptr;
 };
 
+// The pause button's picture: at every level start it shows `skipSprite` (the pause sign with the
+// badge that tells the menu behind it offers a skip) in place of `image`, the plain pause sign.
+class PauseButtonImage : public Component {
+public:
+    GameObject* image = nullptr;
+    GameObject* skipSprite = nullptr;
+
+    void UpdateButtonImage();
+
+    static void Reflect(Fields<PauseButtonImage>& f);
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    int startedSubscription = 0;
+};
+
 class QuitMenu : public Component {
 public:
     static inline QuitMenu* instance = nullptr;

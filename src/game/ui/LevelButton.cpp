@@ -1,12 +1,13 @@
 #include "game/ui/LevelButton.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/Graphic.h"
+#include "engine/render/RendererInfo.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/flow/GameManager.h"
 #include "game/progress/LevelsManager.h"
 #include "game/ui/Delay.h"
+#include "game/ui/LevelButtonsScroll.h"
 #include "game/ui/MainMenu.h"
 
 #include <string>
@@ -22,6 +23,7 @@ void LevelButton::Reflect(Fields<LevelButton>& f)
     f.Field("screenshotImage", &LevelButton::screenshotImage);
     f.Field("outlineImage", &LevelButton::outlineImage);
     f.Field("lockObject", &LevelButton::lockObject);
+    f.Field("passedObject", &LevelButton::passedObject);
     f.Field("levelText", &LevelButton::levelText);
     f.Method("UpdateButton", &LevelButton::UpdateButton);
     f.Method("OnMainMenuShow", &LevelButton::OnMainMenuShow);
@@ -34,13 +36,17 @@ void LevelButton::Start() { UpdateButton(); }
 void LevelButton::OnEnable() { showSubscription = MainMenu::ShowStarted.Subscribe(this, &LevelButton::UpdateButton); }
 void LevelButton::OnDisable() { MainMenu::ShowStarted.Unsubscribe(showSubscription); }
 
+bool LevelButton::Locked() const { return level > LevelsManager::OpenLevel(); }
+
 void LevelButton::UpdateButton()
 {
-    const bool locked = level > LevelsManager::OpenLevel();
+    const bool locked = Locked();
+    if (auto* picture = dynamic_cast<LevelPicture*>(screenshotImage)) picture->levelScene = levelScene;
     if (screenshotImage) screenshotImage->grayscale = locked;
     if (outlineImage) outlineImage->grayscale = locked;
     if (lockObject) lockObject->SetActive(locked);
-    const Color tint = level == LevelsManager::CurrentLevel() ? YellowColor : Color{1, 1, 1, 1};
+    if (passedObject) passedObject->SetActive(level < LevelsManager::OpenLevel());
+    const Color tint = level == LevelsManager::CurrentLevel() ? YellowColor : WhiteColor;
     if (levelText) {
         levelText->color = tint;
         levelText->SetTerm("LEVEL_CAPTION", {std::to_string(level)});
@@ -52,7 +58,7 @@ void LevelButton::OnLevelButtonClick() { Press(); }
 
 Task LevelButton::Press()
 {
-    if (level > LevelsManager::OpenLevel()) {
+    if (Locked()) {
         AudioManager::Play("ButtonCancel");
         co_return;
     }
@@ -63,6 +69,28 @@ Task LevelButton::Press()
     GameManager::SendEvent("LevelButton");
 }
 
+// ---- LevelPicture ----
+
+void LevelPicture::Reflect(Fields<LevelPicture>& f)
+{
+    ReflectGraphic(f);
+    f.Field("levelScene", &LevelPicture::levelScene);
+}
+
+void LevelPicture::Draw(SDL_Renderer* renderer)
+{
+    const hk::Rect& r = ScreenRect();
+    const Color c = DrawColor();
+    if (c.a <= 0.0f || r.width <= 0 || r.height <= 0) return;
+    SDL_Texture* t = LevelButtonsScroll::instance ? LevelButtonsScroll::instance->Picture(levelScene, grayscale) : nullptr;
+    if (!t) return;
+    SDL_SetTextureColorMod(t, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b));
+    SDL_SetTextureAlphaMod(t, ColorByte(c.a));
+    SDL_FRect dst{r.x, r.y, r.width, r.height};
+    SDL_RenderCopyF(renderer, t, nullptr, &dst);
+}
+
 HK_REGISTER_COMPONENT(LevelButton);
+HK_REGISTER_COMPONENT(LevelPicture);
 
 } // namespace hk

@@ -1,0 +1,312 @@
+#include "game/ui/LevelPictures.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/data/Content.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Palette.h"
+#include "engine/render/Renderable.h"
+#include "engine/render/RendererInfo.h"
+#include "game/progress/LevelsManager.h"
+
+#include <SDL_image.h>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace hk {
+
+namespace LevelPictures {
+
+namespace {
+
+// Raised whenever the way pictures are drawn changes, so every cached picture is drawn anew.
+constexpr const char* DrawingVersion = "level-picture-1";
+constexpr const char* Folder = "level-pictures";
+constexpr float GreyDim = 0.55f;     // locked pictures: brightness kept
+constexpr float GreyLift = 0.12f;    // and lifted towards a flat grey, so the padlock reads on them
+
+uint64_t Fnv1a(uint64_t h, const std::string& text)
+{
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string ReadOrEmpty(const std::string& relative)
+{
+    try {
+        return Content::Exists(relative) ? Content::LoadText(relative) : std::string();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// The prefabs a scene file places ("prefab": "Name"), found without parsing it.
+std::vector<std::string> PlacedPrefabs(const std::string& text)
+{
+    std::vector<std::string> names;
+    const std::string tag = "\"prefab\"";
+    for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + tag.size())) {
+        size_t open = text.find('"', text.find(':', at + tag.size()));
+        size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+        if (close == std::string::npos) break;
+        names.push_back(text.substr(open + 1, close - open - 1));
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+// Transparent outside the rounded corners, with a pixel of antialiasing.
+void RoundCorners(SDL_Surface* s, float radius)
+{
+    auto* px = static_cast<Uint8*>(s->pixels);
+    const int r = static_cast<int>(std::ceil(radius));
+    for (int y = 0; y < r; ++y) {
+        for (int x = 0; x < r; ++x) {
+            const float dx = radius - (static_cast<float>(x) + 0.5f), dy = radius - (static_cast<float>(y) + 0.5f);
+            const float coverage = std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+            if (coverage >= 1.0f) continue;
+            const int xs[2] = {x, s->w - 1 - x}, ys[2] = {y, s->h - 1 - y};
+            for (int yy : ys) {
+                for (int xx : xs) {
+                    Uint8* a = px + yy * s->pitch + xx * 4 + 3; // ABGR8888: alpha is the fourth byte
+                    *a = static_cast<Uint8>(std::lround(*a * coverage));
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::string SourceKey(int32_t levelScene)
+{
+    const std::string scene = ReadOrEmpty("scenes/" + LevelsManager::SceneName(levelScene) + ".json");
+    if (scene.empty()) return {};
+    uint64_t h = Fnv1a(14695981039346656037ull, DrawingVersion);
+    h = Fnv1a(h, scene);
+    // Prefab files are read once per run: most levels place the same few.
+    static std::map<std::string, std::string> prefabs;
+    for (const std::string& name : PlacedPrefabs(scene)) {
+        auto it = prefabs.find(name);
+        if (it == prefabs.end()) it = prefabs.emplace(name, ReadOrEmpty("prefabs/" + name + ".json")).first;
+        h = Fnv1a(Fnv1a(h, name), it->second);
+    }
+    static const std::string palettes = ReadOrEmpty("render/palettes.json");
+    h = Fnv1a(h, palettes);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
+}
+
+std::string CachePath(int32_t levelScene, const std::string& key)
+{
+    return DataFolder::File(std::string(Folder) + "/" + LevelsManager::SceneName(levelScene) + "-" + key + ".png");
+}
+
+SDL_Surface* Render(SDL_Renderer* renderer, int32_t levelScene, std::string& error)
+{
+    Scene scene(LevelsManager::SceneName(levelScene));
+    if (!SceneLoader::Build(scene, error)) return nullptr;
+
+    const Camera* camera = scene.FindFirst<Camera>();
+    const Color background = camera ? camera->backgroundColor : Color::Hex(0x5eb3e6);
+    const CullingMask mask = camera ? camera->cullingMask : CullingMask{};
+
+    std::vector<const Renderable*> items;
+    for (const auto& o : scene.Objects()) {
+        if (!o->activeInHierarchy() || !mask.Contains(o->Layer())) continue;
+        std::vector<Renderable*> found;
+        o->GetComponents(found);
+        for (const Renderable* r : found) {
+            if (r->enabled()) items.push_back(r);
+        }
+    }
+    // As the render layer sorts them; ties in the order the scene lists them.
+    std::stable_sort(items.begin(), items.end(), [](const Renderable* a, const Renderable* b) {
+        int la = a->SortingLayerIndex(), lb = b->SortingLayerIndex();
+        return la != lb ? la < lb : a->orderInLayer < b->orderInLayer;
+    });
+
+    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Width, Height);
+    if (!target) {
+        error = std::string("no texture to draw into: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_Texture* before = SDL_GetRenderTarget(renderer);
+    SDL_Rect clipBefore{};
+    SDL_RenderGetClipRect(renderer, &clipBefore);
+    const std::string themeBefore = Palette::Theme();
+    Palette::SetTheme(ToText(LevelsManager::GetSceneType(levelScene)));
+
+    SDL_SetRenderTarget(renderer, target);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    const SDL_Color bg = ToSDL(background);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+
+    DrawContext ctx;
+    ctx.renderer = renderer;
+    ctx.viewport = {0.0f, 0.0f, static_cast<float>(Width), static_cast<float>(Height)};
+    ctx.pixelsPerUnit = static_cast<float>(Width) / FieldWidth;
+    ctx.software = IsSoftwareRenderer(renderer);
+    for (const Renderable* r : items) r->Draw(ctx);
+
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (picture && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, picture->pixels, picture->pitch) != 0) {
+        error = std::string("the picture could not be read back: ") + SDL_GetError();
+        SDL_FreeSurface(picture);
+        picture = nullptr;
+    }
+    SDL_SetRenderTarget(renderer, before);
+    SDL_RenderSetClipRect(renderer, clipBefore.w > 0 ? &clipBefore : nullptr);
+    SDL_DestroyTexture(target);
+    Palette::SetTheme(themeBefore);
+    if (picture) RoundCorners(picture, CornerRadius);
+    return picture;
+}
+
+SDL_Surface* Greyed(const SDL_Surface* picture)
+{
+    SDL_Surface* grey = SDL_CreateRGBSurfaceWithFormat(0, picture->w, picture->h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!grey) return nullptr;
+    for (int y = 0; y < picture->h; ++y) {
+        const auto* from = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch;
+        auto* to = static_cast<Uint8*>(grey->pixels) + y * grey->pitch;
+        for (int x = 0; x < picture->w; ++x, from += 4, to += 4) {
+            const float luma = (0.2126f * from[0] + 0.7152f * from[1] + 0.0722f * from[2]) / 255.0f;
+            const auto v = static_cast<Uint8>(std::lround(255.0f * std::clamp(GreyLift + luma * GreyDim, 0.0f, 1.0f)));
+            to[0] = to[1] = to[2] = v;
+            to[3] = from[3];
+        }
+    }
+    return grey;
+}
+
+} // namespace LevelPictures
+
+// ---- LevelPictureCache ----
+
+LevelPictureCache::LevelPictureCache(std::vector<int32_t> levelScenes) : order(std::move(levelScenes)) {}
+
+LevelPictureCache::~LevelPictureCache()
+{
+    for (auto& [scene, e] : entries) SDL_FreeSurface(e.picture);
+}
+
+void LevelPictureCache::Prioritise(const std::vector<int32_t>& levelScenes)
+{
+    size_t at = next;
+    for (int32_t scene : levelScenes) {
+        auto it = std::find(order.begin() + static_cast<std::ptrdiff_t>(at), order.end(), scene);
+        if (it == order.end()) continue;
+        std::rotate(order.begin() + static_cast<std::ptrdiff_t>(at), it, it + 1);
+        ++at;
+    }
+}
+
+void LevelPictureCache::Work(SDL_Renderer* renderer, double budgetMilliseconds)
+{
+    if (!renderer) return;
+    if (owner && owner != renderer) Release();
+    owner = renderer;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    while (next < order.size()) {
+        const int32_t scene = order[next++];
+        Entry& e = entries[scene];
+        if (!e.done) Prepare(renderer, scene, e);
+        if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMilliseconds) break;
+    }
+}
+
+void LevelPictureCache::Prepare(SDL_Renderer* renderer, int32_t levelScene, Entry& e)
+{
+    using Clock = std::chrono::steady_clock;
+    e.done = true;
+    const auto start = Clock::now();
+    const std::string key = LevelPictures::SourceKey(levelScene);
+    if (key.empty()) {
+        ++stats.failed;
+        Log::Warn("Level picture: no scene file for " + LevelsManager::SceneName(levelScene));
+        return;
+    }
+    const std::string path = LevelPictures::CachePath(levelScene, key);
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        if (loaded) {
+            e.picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+            SDL_FreeSurface(loaded);
+        }
+        if (e.picture && e.picture->w == LevelPictures::Width && e.picture->h == LevelPictures::Height) {
+            ++stats.loaded;
+            stats.loadMilliseconds += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            return;
+        }
+        // Cut short or not ours: drawn again below, and the file replaced.
+        SDL_FreeSurface(e.picture);
+        e.picture = nullptr;
+        Log::Warn("Level picture: " + path + " could not be read; it is drawn again");
+    }
+    std::string error;
+    e.picture = LevelPictures::Render(renderer, levelScene, error);
+    if (!e.picture) {
+        ++stats.failed;
+        Log::Warn("Level picture of " + LevelsManager::SceneName(levelScene) + ": " + error);
+        return;
+    }
+    // Pictures of older versions of this scene go; the new one is written beside them first.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::filesystem::create_directories(folder, ec);
+    const std::string temporary = path + ".tmp";
+    if (IMG_SavePNG(e.picture, temporary.c_str()) == 0) {
+        std::filesystem::rename(temporary, path, ec);
+        const std::string prefix = LevelPictures::CachePath(levelScene, "");
+        for (const auto& f : std::filesystem::directory_iterator(folder, ec)) {
+            const std::string name = f.path().string();
+            if (name != path && name.rfind(prefix.substr(0, prefix.size() - 4), 0) == 0) std::filesystem::remove(f.path(), ec);
+        }
+    } else {
+        Log::Warn("Level picture: could not write " + temporary + ": " + SDL_GetError());
+    }
+    ++stats.made;
+    stats.makeMilliseconds += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+SDL_Texture* LevelPictureCache::Texture(int32_t levelScene, bool grey)
+{
+    auto it = entries.find(levelScene);
+    if (it == entries.end() || !it->second.picture || !owner) return nullptr;
+    Entry& e = it->second;
+    SDL_Texture*& t = grey ? e.grey : e.colour;
+    if (!t) {
+        SDL_Surface* source = grey ? LevelPictures::Greyed(e.picture) : e.picture;
+        if (source) t = SDL_CreateTextureFromSurface(owner, source);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        if (grey) SDL_FreeSurface(source);
+    }
+    return t;
+}
+
+void LevelPictureCache::Release()
+{
+    for (auto& [scene, e] : entries) {
+        if (e.colour) SDL_DestroyTexture(e.colour);
+        if (e.grey) SDL_DestroyTexture(e.grey);
+        e.colour = e.grey = nullptr;
+    }
+}
+
+} // namespace hk

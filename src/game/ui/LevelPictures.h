@@ -1,0 +1,85 @@
+// LevelPictures: a picture of each level for the main menu's strip, drawn from the level's own
+// scene (built but never started, so nothing moves and nothing is created at run time) in its
+// theme's palette, showing the whole playing field.
+//
+// Pictures are kept as PNG files in <data folder>/level-pictures/, named after the scene and a
+// hash of what they are drawn from (the scene file, the prefabs it places, the palettes), so an
+// edited level gets a new picture and an unchanged one is only read back.
+//
+//   LevelPictureCache cache({1, 2, 3});
+//   cache.Work(renderer, 4.0);          // each frame: reads or draws pictures for up to 4 ms
+//   SDL_Texture* t = cache.Texture(2, /*grey*/ false);
+#pragma once
+
+#include <SDL.h>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace hk {
+
+namespace LevelPictures {
+
+constexpr int Width = 312;  // pixels: the 21 x 14 field at 14.86 pixels a unit
+constexpr int Height = 208;
+constexpr float FieldWidth = 21.0f;   // world units shown
+constexpr float CornerRadius = 14.0f; // pixels of the picture's rounded corners
+
+// What the picture of `levelScene` is drawn from, as 16 hexadecimal digits; empty when the scene
+// file cannot be read.
+std::string SourceKey(int32_t levelScene);
+// <data folder>/level-pictures/Level<N>-<key>.png
+std::string CachePath(int32_t levelScene, const std::string& key);
+
+// Draws the picture with `renderer` into a new surface (32-bit ABGR). Null, with `error` set,
+// when the scene cannot be built or the renderer cannot draw into a texture.
+SDL_Surface* Render(SDL_Renderer* renderer, int32_t levelScene, std::string& error);
+
+// A grey, dimmed copy: how a locked level's picture looks.
+SDL_Surface* Greyed(const SDL_Surface* picture);
+
+} // namespace LevelPictures
+
+// The pictures of a list of levels, read from the cache or drawn, a few at a time.
+class LevelPictureCache {
+public:
+    struct Stats {
+        int loaded = 0, made = 0, failed = 0;
+        double loadMilliseconds = 0.0, makeMilliseconds = 0.0;
+    };
+
+    explicit LevelPictureCache(std::vector<int32_t> levelScenes);
+    ~LevelPictureCache();
+    LevelPictureCache(const LevelPictureCache&) = delete;
+    LevelPictureCache& operator=(const LevelPictureCache&) = delete;
+
+    // Scenes to do first (those in sight); the rest follow in list order.
+    void Prioritise(const std::vector<int32_t>& levelScenes);
+    // Reads or draws pictures until `budgetMilliseconds` of work is spent, at least one.
+    void Work(SDL_Renderer* renderer, double budgetMilliseconds);
+    bool Done() const { return next >= order.size(); }
+
+    // Null while the picture is not ready (or could not be made).
+    SDL_Texture* Texture(int32_t levelScene, bool grey);
+    const Stats& GetStats() const { return stats; }
+    // Frees the textures; the renderer must still be alive.
+    void Release();
+
+private:
+    struct Entry {
+        SDL_Surface* picture = nullptr;
+        SDL_Texture* colour = nullptr;
+        SDL_Texture* grey = nullptr;
+        bool done = false;
+    };
+    void Prepare(SDL_Renderer* renderer, int32_t levelScene, Entry& e);
+
+    std::vector<int32_t> order;
+    size_t next = 0;
+    std::map<int32_t, Entry> entries;
+    SDL_Renderer* owner = nullptr;
+    Stats stats;
+};
+
+} // namespace hk
