@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -132,4 +133,73 @@ TEST(Menus, SettingsSwitchMusicCycleTheLanguageOpenLinksLaterAndCountDeveloperTa
     ASSERT_EQ(again.status, 0) << again.stderrText;
     std::string language = ReadText(data + "/language");
     EXPECT_NE(language.find("es"), std::string::npos) << language;
+}
+
+namespace {
+
+// The play order, read where it lives.
+std::vector<int> PlayOrder()
+{
+    json main = json::parse(ReadText(std::string(HOOKLING_SOURCE_CONTENT) + "/scenes/Main.json"));
+    for (const auto& o : main["objects"]) {
+        for (const auto& c : o.value("components", json::array())) {
+            if (c["type"] == "LevelsManager") return c["levelScenes"].get<std::vector<int>>();
+        }
+    }
+    return {};
+}
+
+// At 1280x720 the strip holds five cards; the current level sits in the middle one.
+constexpr const char* CardLeftOfCurrent = "440 360";
+constexpr const char* CardRightOfCurrent = "840 360";
+
+} // namespace
+
+TEST(Menus, TheStripHasACardPerLevelALockedOneOnlyCancelsAndADoublePressStartsOnce)
+{
+    std::string data = hk::test::FreshFolder("menus-strip");
+    std::string script = hk::test::WriteFile(data, "strip.input", "1.5 key escape\n" + Tap(2.0, PauseMainMenu) + Tap(3.0, CardRightOfCurrent) +
+                                                                      Tap(3.3, CardLeftOfCurrent) + Tap(3.36, CardLeftOfCurrent));
+    auto run = RunHookling({"--headless", "--trace", "--seconds", "4.5", "--data-dir", data, "--open-level", "5", "--input", script});
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    auto events = Names(run, "event");
+    EXPECT_EQ(Count(events, "LevelButton"), 1);
+    EXPECT_NEAR(TimeOf(run, "event", "name", "LevelButton") - 3.3, 0.2 + 0.05, 0.04); // the click animation after the release
+    auto sounds = Names(run, "sound");
+    EXPECT_EQ(Count(sounds, "ButtonCancel"), 1);
+    // Level 4 (left of the current 5) was chosen.
+    EXPECT_EQ(run.OfKind("level").back()["current"], 4);
+
+    // One picture per level of the play order, drawn while the menu was shown.
+    const std::vector<int> order = PlayOrder();
+    ASSERT_FALSE(order.empty());
+    int pictures = 0;
+    for (const auto& f : std::filesystem::directory_iterator(data + "/level-pictures")) pictures += f.path().extension() == ".png";
+    EXPECT_EQ(pictures, static_cast<int>(order.size()));
+    EXPECT_TRUE(Logged(run, "Level pictures: 0 read"));
+}
+
+TEST(Menus, BackKeysSkipDelayAndTheRoundPauseButton)
+{
+    std::string data = hk::test::FreshFolder("menus-back");
+    // The corner of the pause button's square lies outside its circle: a touch there is the level's.
+    std::string script = hk::test::WriteFile(
+        data, "back.input",
+        Tap(1.5, "1220 60") + Tap(2.0, "1184 96") + Tap(2.6, "640 556") + // skip from the pause menu
+            "4.0 key escape\n" + Tap(4.5, PauseMainMenu) + "5.5 key escape\n" + "6.2 key escape\n");
+    auto run = RunHookling({"--headless", "--trace", "--seconds", "7", "--data-dir", data, "--open-level", "3", "--input", script});
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    auto events = Names(run, "event");
+    EXPECT_EQ(Count(events, "PauseButton"), 2); // the round button, then the back key
+    EXPECT_NEAR(TimeOf(run, "event", "name", "PauseButton") - 2.05, 0.2, 0.03);
+    const double skip = TimeOf(run, "event", "name", "SkipButton");
+    EXPECT_NEAR(skip - 2.65, 0.4, 0.03); // the press animation, then the hide
+    // The touch on the square's corner went to the level: a pointer went down before the pause.
+    bool pointerBeforePause = false;
+    for (const auto& l : run.OfKind("pointer")) pointerBeforePause |= l["op"] == "down" && l["t"].get<double>() < 2.0;
+    EXPECT_TRUE(pointerBeforePause);
+    // The back key on the main menu asks to quit; on the quit menu it goes back.
+    EXPECT_EQ(Count(events, "QuitButton"), 1);
+    EXPECT_EQ(Count(events, "BackButton"), 1);
+    EXPECT_EQ(Names(run, "flow", "state").back(), "MainMenuReady");
 }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace hk {
 
@@ -217,6 +218,13 @@ void LevelButtonsScroll::LateUpdate()
         pictures->Work(Platform::Renderer(), ShownBudgetMs);
     } else if (!Platform::IsHeadless()) {
         pictures->Work(Platform::Renderer(), AheadBudgetMs);
+    }
+    if (pictures->Done()) {
+        const LevelPictureCache::Stats& s = pictures->GetStats();
+        char line[160];
+        std::snprintf(line, sizeof line, "Level pictures: %d read in %.1f ms, %d drawn in %.1f ms, %d missing", s.loaded,
+                      s.loadMilliseconds, s.made, s.makeMilliseconds, s.failed);
+        Log::Info(line);
     }
 }
 
