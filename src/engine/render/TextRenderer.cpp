@@ -1,6 +1,7 @@
 #include "engine/render/TextRenderer.h"
 
 #include "engine/core/Transform.h"
+#include "engine/loc/Localization.h"
 
 #include <cmath>
 
@@ -10,6 +11,7 @@ void TextRenderer::Reflect(Fields<TextRenderer>& f)
 {
     ReflectRenderable(f);
     f.Field("text", &TextRenderer::text);
+    f.Field("term", &TextRenderer::term);
     f.Field("fontSize", &TextRenderer::fontSize);
     f.Field("bold", &TextRenderer::bold);
     f.Field("color", &TextRenderer::color);
@@ -20,6 +22,8 @@ void TextRenderer::Reflect(Fields<TextRenderer>& f)
     f.Field("rightToLeft", &TextRenderer::rightToLeft);
 }
 
+const std::string& TextRenderer::Shown() const { return term.empty() ? text : Loc::Get(term); }
+
 TextStyle TextRenderer::StyleAt(float pixelsPerUnit) const
 {
     TextStyle s;
@@ -28,14 +32,15 @@ TextStyle TextRenderer::StyleAt(float pixelsPerUnit) const
     s.bold = bold;
     s.align = alignment;
     s.wrapWidth = wrapWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(wrapWidth * pixelsPerUnit))) : 0;
-    s.rightToLeft = rightToLeft;
+    s.rightToLeft = term.empty() ? rightToLeft : Loc::IsRightToLeft();
     s.color = color.Resolve();
     return s;
 }
 
 void TextRenderer::Draw(const DrawContext& ctx) const
 {
-    if (text.empty()) return;
+    const std::string& shown = Shown();
+    if (shown.empty()) return;
     DrawPose pose = RenderPose(transform(), ctx.alpha);
     float scale = std::abs(pose.scale.y);
     if (scale <= 0.0f) return;
@@ -43,7 +48,7 @@ void TextRenderer::Draw(const DrawContext& ctx) const
     Color tint = style.color;
     tint.a *= opacity;
     if (tint.a <= 0.0f) return;
-    const CachedTexture& t = TextCache::Get(ctx.renderer, text, style);
+    const CachedTexture& t = TextCache::Get(ctx.renderer, shown, style);
     if (!t.texture) return;
 
     // The texture is made at the drawn size; only the rounding of the font size is left to scale.

@@ -13,6 +13,7 @@ namespace hk {
 class TextRenderer : public Renderable {
 public:
     std::string text;
+    std::string term;                // localisation key; overrides `text` and follows the language's direction
     float fontSize = 0.5f;           // world units (the font's pixel size at one unit per pixel)
     bool bold = false;
     ColorRef color;
@@ -24,6 +25,8 @@ public:
 
     static void Reflect(Fields<TextRenderer>& f);
 
+    // What is drawn: the term in the current language, else `text`.
+    const std::string& Shown() const;
     // The cache style at this many pixels per world unit.
     TextStyle StyleAt(float pixelsPerUnit) const;
     void Draw(const DrawContext& ctx) const override;

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextRenderer.h"
 
 #include <algorithm>
 #include <exception>
@@ -245,6 +246,14 @@ TweenHandle Opacity(SpriteRenderer& sprite, float to, float duration)
     float from = 0.0f;
     return Start(s, 1, &from, &to, duration, [s](const float* v) { s->opacity = v[0]; },
                  [s](float* v) { v[0] = s->opacity; });
+}
+
+TweenHandle Opacity(TextRenderer& text, float to, float duration)
+{
+    TextRenderer* t = &text;
+    float from = 0.0f;
+    return Start(t, 1, &from, &to, duration, [t](const float* v) { t->opacity = v[0]; },
+                 [t](float* v) { v[0] = t->opacity; });
 }
 
 TweenHandle Tint(SpriteRenderer& sprite, Color to, float duration)

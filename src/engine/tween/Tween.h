@@ -22,6 +22,7 @@ namespace hk {
 
 class Component;
 class SpriteRenderer;
+class TextRenderer;
 
 enum class LoopType { Restart, Yoyo };
 
@@ -69,6 +70,7 @@ TweenHandle To(Component* owner, std::function<float()> get, std::function<void(
 TweenHandle Scale(Component& c, Vec2 to, float duration);          // local scale
 TweenHandle Move(Component& c, Vec2 to, float duration);           // world position
 TweenHandle Opacity(SpriteRenderer& sprite, float to, float duration);
+TweenHandle Opacity(TextRenderer& text, float to, float duration);
 TweenHandle Tint(SpriteRenderer& sprite, Color to, float duration); // the sprite's `color`
 
 // Advances every tween; `scaled` and `unscaled` are this frame's seconds.

@@ -2,10 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/tween/Animation.h"
 #include "game/flow/TutorialHint.h"
 #include "game/input/LevelPointer.h"
 #include "game/player/PlayerBody.h"
+#include "game/player/PlayerHook.h"
 #include "game/progress/LevelsManager.h"
 #include "game/ui/Delay.h"
 #include "game/ui/Views.h"
@@ -15,6 +17,7 @@ namespace hk {
 void Tutorial1::Reflect(Fields<Tutorial1>& f)
 {
     f.Field("hint", &Tutorial1::hint);
+    f.Field("hintText", &Tutorial1::hintText);
     f.Method("OnTutorialCompleted", &Tutorial1::OnTutorialCompleted);
 }
 
@@ -23,6 +26,15 @@ void Tutorial1::Awake()
     instance = this;
     tutorialAnimation = GetComponent<Animation>();
     if (hint) TutorialHint::Conceal(*hint);
+    if (hintText) hintText->term = HookHintTerm;
+}
+
+void Tutorial1::OnEnable() { PlayerHook::StickHitEvent.Subscribe(this, &Tutorial1::OnStickHit); }
+void Tutorial1::OnDisable() { PlayerHook::StickHitEvent.UnsubscribeOwner(this); }
+
+void Tutorial1::OnStickHit(Rigidbody2D*)
+{
+    if (hintShown && hintText) hintText->term = SwingHintTerm;
 }
 
 void Tutorial1::Start()

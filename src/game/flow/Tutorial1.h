@@ -9,13 +9,19 @@
 namespace hk {
 
 class Animation;
+class Rigidbody2D;
+class TextRenderer;
 
 class Tutorial1 : public Component {
 public:
     static inline Tutorial1* instance = nullptr;
     static constexpr float HintHeight = -3.43f; // world y above which the swing counts as learnt
 
-    Ref<GameObject> hint;       // the hint's picture (scaled and faded)
+    Ref<GameObject> hint;          // the hint's picture (scaled and faded)
+    Ref<TextRenderer> hintText;    // its words: how to fire the hook, then, once stuck, to swing
+
+    static constexpr const char* HookHintTerm = "TUTORIAL_HOOK_HINT";
+    static constexpr const char* SwingHintTerm = "TUTORIAL_SWING_HINT";
 
     // An instance exists and is playing.
     static bool IsPlaying() { return instance && !instance->IsDestroyed() && instance->isPlaying; }
@@ -27,10 +33,13 @@ public:
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     Task ShowHint();
+    void OnStickHit(Rigidbody2D* hitBody);
 
     Ref<Animation> tutorialAnimation;
     bool isPlaying = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/tween/Tween.h"
 
 #include <vector>
@@ -24,6 +25,9 @@ void FadeTo(GameObject& hint, float to, float seconds, float delay)
     std::vector<SpriteRenderer*> sprites;
     hint.GetComponentsInChildren(sprites, true);
     for (SpriteRenderer* s : sprites) Tweens::Opacity(*s, to, seconds).SetDelay(delay);
+    std::vector<TextRenderer*> texts;
+    hint.GetComponentsInChildren(texts, true);
+    for (TextRenderer* t : texts) Tweens::Opacity(*t, to, seconds).SetDelay(delay);
 }
 
 } // namespace
@@ -34,6 +38,9 @@ void Conceal(GameObject& hint)
     std::vector<SpriteRenderer*> sprites;
     hint.GetComponentsInChildren(sprites, true);
     for (SpriteRenderer* s : sprites) s->opacity = 0.0f;
+    std::vector<TextRenderer*> texts;
+    hint.GetComponentsInChildren(texts, true);
+    for (TextRenderer* t : texts) t->opacity = 0.0f;
 }
 
 void Show(Component& owner, GameObject& hint)

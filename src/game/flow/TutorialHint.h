@@ -1,5 +1,5 @@
 // The pop-in and pop-out of a tutorial's hint picture: its scale and the opacity of every sprite
-// under it, in scaled time, so a paused game freezes the hint with everything else.
+// and text under it, in scaled time, so a paused game freezes the hint with everything else.
 #pragma once
 
 namespace hk {

@@ -1,6 +1,8 @@
 // The shared text cache: rendering, reuse, wrapping, alignment and right-to-left text.
 #include "engine/render/TextCache.h"
 #include "engine/render/RenderFixture.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/loc/Localization.h"
 
 #include <gtest/gtest.h>
 
@@ -79,4 +81,24 @@ TEST_F(TextCacheTest, ArabicIsShapedRightToLeft)
     EXPECT_GT(inked, 50);
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_DestroyTexture(target);
+}
+
+// A world text named by a term shows it in the player's language and takes that language's
+// direction: the first level's hints were written in every language file but shown in none.
+TEST(TextRendererTerm, ShowsTheTermInTheCurrentLanguageAndItsDirection)
+{
+    hk::Loc::Reset();
+    hk::Loc::Init();
+    hk::TextRenderer words;
+    words.text = "fallback";
+    EXPECT_EQ(words.Shown(), "fallback");
+    words.term = "TUTORIAL_HOOK_HINT";
+    ASSERT_TRUE(hk::Loc::SetLanguage("en", false));
+    EXPECT_EQ(words.Shown(), "Touch and hold to throw the hook");
+    EXPECT_FALSE(words.StyleAt(40.0f).rightToLeft);
+    ASSERT_TRUE(hk::Loc::SetLanguage("ar", false));
+    EXPECT_NE(words.Shown(), "Touch and hold to throw the hook");
+    EXPECT_NE(words.Shown(), "TUTORIAL_HOOK_HINT");
+    EXPECT_TRUE(words.StyleAt(40.0f).rightToLeft);
+    hk::Loc::Reset();
 }
