@@ -83,7 +83,7 @@ void WinCelebration::Update()
 
 void WinCelebration::UpdateCandy(float t)
 {
-    if (!candyPicture || candyPicture->IsDestroyed()) return;
+    if (!candyPicture) return;
     float k = Evaluate(Ease::InQuad, Progress(t, 0.0f, CandyFlightSeconds));
     Vec2 mouthAt = mouth ? mouth->transform.Position() : playerBody ? playerBody->Position() : burstCentre;
     candyPicture->transform.SetPosition(Mix(candyFrom, mouthAt, k));
@@ -112,6 +112,7 @@ void WinCelebration::UpdateBurst(float t)
     float reach = Evaluate(Ease::OutCubic, s) * BurstRadius;
     int n = static_cast<int>(sparks.size());
     for (int i = 0; i < n; ++i) {
+        if (!sparks[static_cast<size_t>(i)]) continue;
         GameObject& spark = *sparks[static_cast<size_t>(i)];
         if (s >= 1.0f) {
             spark.SetActive(false);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/data/Registry.h"
 
 #include <vector>
@@ -24,9 +25,9 @@ public:
     static constexpr float BurstRadius = 2.0f;         // world units the sparkles travel
     static constexpr float MouthOpen = 3.0f;           // the mouth's height scale, open for the candy
 
-    Rigidbody2D* playerBody = nullptr;
-    GameObject* mouth = nullptr;    // the mouth's picture, scaled as it opens
-    GameObject* sparkles = nullptr; // its children are the sparkles, inactive until the burst
+    Ref<Rigidbody2D> playerBody;
+    Ref<GameObject> mouth;    // the mouth's picture, scaled as it opens
+    Ref<GameObject> sparkles; // its children are the sparkles, inactive until the burst
 
     static void Reflect(Fields<WinCelebration>& f);
 
@@ -46,12 +47,12 @@ private:
 
     bool playing = false;
     float elapsed = 0.0f; // unscaled seconds since the win
-    GameObject* candyPicture = nullptr;
+    Ref<GameObject> candyPicture;
     Vec2 candyFrom;
     Vec2 candyScale{1.0f, 1.0f};
     Vec2 mouthScale{1.0f, 1.0f};
     Vec2 burstCentre;
-    std::vector<GameObject*> sparks;
+    std::vector<Ref<GameObject>> sparks;
 };
 
 // On the character: a short spark where the hook bounced off a "Bounce" surface.
@@ -59,7 +60,7 @@ class BounceSpark : public Component {
 public:
     static constexpr float SparkSeconds = 0.25f; // scaled: it freezes with a pause like the rest
 
-    GameObject* spark = nullptr; // the spark's picture, inactive between bounces
+    Ref<GameObject> spark; // the spark's picture, inactive between bounces
 
     static void Reflect(Fields<BounceSpark>& f);
 
