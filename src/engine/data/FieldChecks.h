@@ -62,7 +62,8 @@ auto Each(C check)
 inline auto MinSize(size_t count)
 {
     return [count](const auto& list) {
-        return list.size() >= count ? std::string() : "must hold at least " + std::to_string(count) + " entries";
+        if (list.size() >= count) return std::string();
+        return count == 1 ? std::string("must not be empty") : "must hold at least " + std::to_string(count) + " entries";
     };
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/FieldChecks.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/objects/OwnBody.h"
 
 #include <cmath>
 
@@ -20,13 +21,6 @@ Vec2 SwingPoint(Vec2 center, float radius, float angle, float side)
     return {center.x + side * radius * std::cos(angle), center.y};
 }
 
-Rigidbody2D* OwnBody(Component& c, const char* type)
-{
-    auto* body = c.GetComponent<Rigidbody2D>();
-    if (!body) Log::Error(c.gameObject().name + ": " + type + ": needs a Rigidbody2D on the same object");
-    return body;
-}
-
 } // namespace
 
 // --- Balloon -------------------------------------------------------------------------------------
@@ -37,7 +31,7 @@ void Balloon::Reflect(Fields<Balloon>& f)
     f.Field("radius", &Balloon::radius, Check::Finite);
 }
 
-void Balloon::Awake() { body = OwnBody(*this, "Balloon"); }
+void Balloon::Awake() { body = OwnBody(*this); }
 
 void Balloon::Start()
 {
@@ -60,7 +54,7 @@ void Bird::Reflect(Fields<Bird>& f)
     f.Field("radius", &Bird::radius, Check::Finite);
 }
 
-void Bird::Awake() { body = OwnBody(*this, "Bird"); }
+void Bird::Awake() { body = OwnBody(*this); }
 
 void Bird::Start()
 {
@@ -89,7 +83,7 @@ void BalloonBasket::Start()
 
 // --- BallWoodBig ---------------------------------------------------------------------------------
 
-void BallWoodBig::Awake() { body = OwnBody(*this, "BallWoodBig"); }
+void BallWoodBig::Awake() { body = OwnBody(*this); }
 
 void BallWoodBig::FixedUpdate()
 {
