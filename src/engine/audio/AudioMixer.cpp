@@ -353,7 +353,9 @@ std::vector<std::string> SoundGroupNames()
 
 void PlaySoundOneShot(std::string_view name, float volume)
 {
-    Trace::Write("sound", {{"name", name}});
+    // The fields are built only when someone reads them: a sound a second would otherwise cost
+    // heap allocations in a frame that needs none.
+    if (Trace::Enabled()) Trace::Write("sound", {{"name", name}});
     SoundGroup* group = FindGroup(name);
     if (!group) {
         WarnOnce(Str("group:", name), Str("Audio: no sound group \"", name, "\""));

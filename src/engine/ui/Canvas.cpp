@@ -70,11 +70,18 @@ void Canvas::Awake()
 void Canvas::OnEnable() { Enabled().push_back(this); }
 void Canvas::OnDisable() { std::erase(Enabled(), this); }
 
-std::vector<Canvas*> Canvas::Sorted()
+const std::vector<Canvas*>& Canvas::Sorted()
 {
-    std::vector<Canvas*> out = Enabled();
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return out;
+    // Layout runs every frame: the list is kept, and sorted by insertion (a scene has a handful of
+    // canvases, and std::stable_sort takes a heap buffer each call). Stable: equal orders keep
+    // the order they were enabled in.
+    static std::vector<Canvas*> sorted;
+    const std::vector<Canvas*>& enabled = Enabled();
+    sorted.assign(enabled.begin(), enabled.end());
+    for (size_t i = 1; i < sorted.size(); ++i) {
+        for (size_t j = i; j > 0 && sorted[j]->sortingOrder < sorted[j - 1]->sortingOrder; --j) std::swap(sorted[j], sorted[j - 1]);
+    }
+    return sorted;
 }
 
 float Canvas::ScaleFactorFor(Vec2 screen) const

@@ -53,8 +53,9 @@ public:
     // hidden and no input group above blocks rays, by their switches as they are now.
     bool RaysReach(int context) const;
 
-    // Enabled canvases, lowest sorting order first (drawing order).
-    static std::vector<Canvas*> Sorted();
+    // Enabled canvases, lowest sorting order first (drawing order). The list is reused: it holds
+    // until the next call, so copy it to keep it across anything that may call this again.
+    static const std::vector<Canvas*>& Sorted();
     // Grows with every layout pass; an element remembers the pass that placed it.
     uint64_t Pass() const { return pass; }
 
