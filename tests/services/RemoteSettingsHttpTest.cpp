@@ -1,0 +1,165 @@
+// Remote settings fetched for real from a loopback HTTP server: good, incomplete, broken, huge,
+// slow, missing and refused answers, with the game's frames timed on the wall clock meanwhile.
+#include "services/ServicesFixture.h"
+
+#include "services/core/Http.h"
+#include "services/core/Workers.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/RunGame.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+using hk::RemoteSettings;
+using hk::test::HttpReply;
+using hk::test::LoopbackHttpServer;
+using hk::test::ServicesWorld;
+
+namespace {
+
+constexpr double FrameBudgetSeconds = 0.020; // a frame that waits on the network would blow this
+constexpr double FetchStartsBy = 3.2;        // game seconds: 1 to start, 1 to sign in, 1 before the fetch
+
+struct Outcome {
+    std::string status;     // the last "Remote Settings Status" entry
+    double slowestFrame = 0; // wall seconds of the slowest frame
+};
+
+// Boots the services against `url` and runs frames until the fetch has ended or `wallLimit` real
+// seconds have passed, sleeping between frames so the transfer has real time to go wrong in.
+Outcome Fetch(ServicesWorld& w, const std::string& url, double totalTimeout = 0.5, double wallLimit = 4.0)
+{
+    hk::HttpRemoteConfig::Limits limits;
+    limits.totalTimeoutSeconds = totalTimeout;
+    limits.connectTimeoutSeconds = totalTimeout;
+    hk::RemoteConfigs::Set(std::make_unique<hk::HttpRemoteConfig>(url, RemoteSettings::Schema(), limits));
+    w.Boot({"Internet", "PlayerServices", "RemoteSettings"});
+    Outcome out;
+    auto begin = std::chrono::steady_clock::now();
+    auto status = [] { const std::string* s = hk::SRHelper::Text("Remote Settings", "Status"); return s ? *s : ""; };
+    while (std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() < wallLimit) {
+        auto start = std::chrono::steady_clock::now();
+        w.t.Step();
+        out.slowestFrame = std::max(out.slowestFrame, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        std::string s = status();
+        if (hk::Time::unscaledTime > FetchStartsBy && s != "Fetching settings...") break;
+        if (hk::Time::unscaledTime > FetchStartsBy) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    out.status = status();
+    return out;
+}
+
+} // namespace
+
+TEST(RemoteSettingsHttp, AGoodAnswerIsAppliedAndAMissingKeyKeepsItsValue)
+{
+    LoopbackHttpServer server([](const hk::test::HttpExchange&) {
+        return HttpReply{200, R"({"RateAppAfterLevel": 12, "LevelAchievementB": 41, "RetentionDaysNotification2": 2.5,
+                                  "SomethingNew": [1, 2]})"};
+    });
+    ServicesWorld w;
+    int fetched = 0;
+    RemoteSettings::Fetched.Subscribe([&] { ++fetched; });
+    Outcome o = Fetch(w, server.Url("/settings.json"));
+    EXPECT_EQ(o.status, "Fetched production");
+    EXPECT_TRUE(RemoteSettings::IsFetched);
+    EXPECT_EQ(fetched, 1);
+    EXPECT_EQ(RemoteSettings::RateAppAfterLevel, 12);
+    EXPECT_EQ(RemoteSettings::LevelAchievementB, 41);
+    EXPECT_EQ(RemoteSettings::RetentionDaysNotification2, 2.5f);
+    EXPECT_EQ(RemoteSettings::SlowDeviceRAM, 2100); // not in the answer
+    EXPECT_FALSE(RemoteSettings::DeveloperModeAvailable);
+    // The desktop flavour is neither store: the markers keep their constants.
+    EXPECT_EQ(RemoteSettings::LevelCompleteMarkerA, 60);
+    ASSERT_EQ(server.Received().size(), 1u);
+    EXPECT_EQ(server.Received()[0].method, "GET");
+    EXPECT_EQ(server.Received()[0].path, "/settings.json");
+}
+
+TEST(RemoteSettingsHttp, EveryBadAnswerKeepsTheDefaultsAndNoFrameWaitsForIt)
+{
+    const struct {
+        const char* what;
+        HttpReply reply;
+        bool refused;
+    } cases[] = {
+        {"garbage", {200, "RateAppAfterLevel=12"}, false},
+        {"a JSON array", {200, "[12]"}, false},
+        {"a text where an integer belongs", {200, R"({"RateAppAfterLevel": "12"})"}, false},
+        {"an integer past 32 bits", {200, R"({"RateAppAfterLevel": 4294967296})"}, false},
+        {"a 10 MB body", {200, "{\"SlowDeviceGPUs\": \"" + std::string(10 * 1024 * 1024, 'x') + "\"}"}, false},
+        {"an answer after 10 s", {200, R"({"RateAppAfterLevel": 12})", 10.0}, false},
+        {"a 404", {404, "not here"}, false},
+        {"a refused connection", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackHttpServer server([&](const hk::test::HttpExchange&) { return c.reply; });
+        std::string url = c.refused ? "http://127.0.0.1:" + std::to_string(hk::test::ClosedLoopbackPort()) + "/"
+                                    : server.Url("/settings.json");
+        ServicesWorld w;
+        int fetched = 0;
+        RemoteSettings::Fetched.Subscribe([&] { ++fetched; });
+        auto began = std::chrono::steady_clock::now();
+        Outcome o = Fetch(w, url);
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        EXPECT_EQ(o.status, "Settings not fetched");
+        EXPECT_TRUE(w.Logged("Remote Settings Status: Settings not fetched, Status: Failed"));
+        EXPECT_FALSE(RemoteSettings::IsFetched);
+        EXPECT_EQ(fetched, 0);
+        EXPECT_EQ(RemoteSettings::RateAppAfterLevel, 30);
+        EXPECT_EQ(RemoteSettings::SlowDeviceGPUs, RemoteSettings::DefaultSlowDeviceGPUs);
+        EXPECT_TRUE(w.LogsStartingWith("Remote Settings Variable").empty());
+        EXPECT_LT(o.slowestFrame, FrameBudgetSeconds);
+        EXPECT_LT(took, 3.0); // the half-second limit ended the slow answer, not the server
+    }
+}
+
+TEST(RemoteSettingsHttp, AFileUrlAndAPlainPathServeAsTheServer)
+{
+    std::string folder = hk::test::FreshFolder("remote-file");
+    std::string path = hk::test::WriteFile(folder, "rc.json", R"({"SlowDeviceRAM": 3000})");
+    for (const std::string& url : {"file://" + path, path}) {
+        SCOPED_TRACE(url);
+        ServicesWorld w;
+        Outcome o = Fetch(w, url);
+        EXPECT_EQ(o.status, "Fetched production");
+        EXPECT_EQ(RemoteSettings::SlowDeviceRAM, 3000);
+    }
+}
+
+TEST(Http, OnlyWebAndFileUrlsWithAHostOrPathAreAllowed)
+{
+    EXPECT_TRUE(hk::IsAllowedUrl("http://127.0.0.1:8080/x", false));
+    EXPECT_TRUE(hk::IsAllowedUrl("HTTPS://example.org", false));
+    EXPECT_FALSE(hk::IsAllowedUrl("file:///etc/passwd", false));
+    EXPECT_TRUE(hk::IsAllowedUrl("file:///tmp/rc.json", true));
+    EXPECT_FALSE(hk::IsAllowedUrl("ftp://example.org/rc.json", true));
+    EXPECT_FALSE(hk::IsAllowedUrl("gopher://example.org", true));
+    EXPECT_FALSE(hk::IsAllowedUrl("http:///nohost", false));
+    EXPECT_FALSE(hk::IsAllowedUrl("http://exa mple.org", false));
+    EXPECT_FALSE(hk::IsAllowedUrl("javascript:alert(1)", true));
+    // A log line never shows credentials or a query that may carry a token.
+    EXPECT_EQ(hk::UrlForLog("https://user:secret@example.org/rc.json?token=abc#x"), "https://example.org/rc.json");
+}
+
+TEST(Http, ACancelledTransferStopsWithinAboutASecond)
+{
+    LoopbackHttpServer server([](const hk::test::HttpExchange&) { return HttpReply{200, "{}", 10.0}; });
+    std::atomic<bool> cancel{false};
+    hk::HttpRequest request;
+    request.url = server.Url();
+    request.totalTimeoutSeconds = 30;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cancel = true;
+    });
+    auto began = std::chrono::steady_clock::now();
+    hk::HttpResponse r = hk::HttpPerform(request, cancel);
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    stopper.join();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "cancelled");
+    EXPECT_LT(took, 2.0);
+}
