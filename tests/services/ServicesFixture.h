@@ -7,6 +7,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Focus.h"
 #include "services/analytics/AnalyticsClient.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/FirebaseManager.h"
 #include "services/attribution/TenjinManager.h"
 #include "services/connectivity/Internet.h"
@@ -49,6 +50,8 @@ struct ServicesWorld {
         MobileNotificationsGooglePlay::ResetForTests();
         RateAppGooglePlay::ResetForTests();
         Internet::isSwitchedOn = false;
+        Internet::SwitchedOn.Clear();
+        Internet::SwitchedOff.Clear();
         PlayerServices::Environment = "undefined";
         Focus::hasFocus = false;
         Device::SetProfile(std::move(profile));
