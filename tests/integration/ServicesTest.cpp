@@ -20,6 +20,9 @@ using hk::test::RunHookling;
 namespace {
 
 const std::string Online = R"({"network": true})";
+// Game seconds by which a fetch has surely ended: it starts after 3, and a headless game runs
+// many times faster than the wall clock, while the transfer takes wall-clock time.
+const char* const FetchedBy = "20";
 const std::string GooglePlayPhone = R"({"platform": "android", "television": false, "network": true})";
 
 std::vector<std::string> StartingWith(const hk::test::GameRun& run, const std::string& prefix)
@@ -82,7 +85,7 @@ TEST(ServicesGame, RemoteSettingsFromAnHttpServerAreAppliedWithTheirLogLines)
     });
     std::string data = hk::test::FreshFolder("svc-good");
     std::string device = hk::test::WriteFile(data, "device.json", Online);
-    auto run = RunHookling({"--headless", "--seconds", "5", "--trace", "--data-dir", data, "--device", device,
+    auto run = RunHookling({"--headless", "--seconds", FetchedBy, "--trace", "--data-dir", data, "--device", device,
                             "--remote-config", server.Url("/hookling/settings.json")});
     ASSERT_EQ(run.status, 0) << run.stderrText;
     EXPECT_EQ(StartingWith(run, "Remote Settings"),
@@ -130,7 +133,7 @@ TEST(ServicesGame, AFailedFetchKeepsTheDefaultsForTheRun)
         SCOPED_TRACE(url);
         std::string data = hk::test::FreshFolder("svc-fail");
         std::string device = hk::test::WriteFile(data, "device.json", Online);
-        auto run = RunHookling({"--headless", "--seconds", "5", "--trace", "--data-dir", data, "--device", device,
+        auto run = RunHookling({"--headless", "--seconds", FetchedBy, "--trace", "--data-dir", data, "--device", device,
                                 "--remote-config", url});
         ASSERT_EQ(run.status, 0) << run.stderrText;
         EXPECT_TRUE(Has(run, "Remote Settings Status: Settings not fetched, Status: Failed"));
@@ -158,7 +161,7 @@ TEST(ServicesGame, OfflineAtStartWaitsAndFetchesOnceTheScriptBringsTheNetwork)
     std::string data = hk::test::FreshFolder("svc-offline");
     std::string config = hk::test::WriteFile(data, "rc.json", R"({"RateAppAfterLevel": 9})");
     std::string script = hk::test::WriteFile(data, "net.input", "0 net 0\n4 net 1\n");
-    auto run = RunHookling({"--headless", "--seconds", "8", "--trace", "--data-dir", data, "--input", script,
+    auto run = RunHookling({"--headless", "--seconds", FetchedBy, "--trace", "--data-dir", data, "--input", script,
                             "--remote-config", config});
     ASSERT_EQ(run.status, 0) << run.stderrText;
     EXPECT_LT(At(run, "Player Services Status: Waiting Internet..., to Initialize"), 1.0);
@@ -209,8 +212,8 @@ TEST(ServicesGame, TheReviewPromptIsPreparedOnTheFirstPassOfItsLevelAndShownAtTh
     std::string data = hk::test::FreshFolder("svc-review");
     std::string device = hk::test::WriteFile(data, "device.json", GooglePlayPhone);
     std::string config = hk::test::WriteFile(data, "rc.json", R"({"RateAppAfterLevel": 2})");
-    std::string script = Delayed(data, "Level2.input", 4.0);
-    auto run = RunHookling({"--headless", "--seconds", "12", "--trace", "--data-dir", data, "--flavour",
+    std::string script = Delayed(data, "Level2.input", 8.0);
+    auto run = RunHookling({"--headless", "--seconds", "16", "--trace", "--data-dir", data, "--flavour",
                             "AndroidGooglePlay", "--device", device, "--remote-config", config, "--open-level", "2",
                             "--input", script});
     ASSERT_EQ(run.status, 0) << run.stderrText;
@@ -261,7 +264,7 @@ TEST(ServicesGame, EventsGoToTheOutboxAndOnToTheEndpointWithRetries)
     std::string data = hk::test::FreshFolder("svc-outbox");
     std::string device = hk::test::WriteFile(data, "device.json", Online);
     std::string script = Delayed(data, "Level2.input", 2.0);
-    auto run = RunHookling({"--headless", "--seconds", "12", "--trace", "--data-dir", data, "--device", device,
+    auto run = RunHookling({"--headless", "--seconds", "25", "--trace", "--data-dir", data, "--device", device,
                             "--open-level", "2", "--input", script, "--analytics-endpoint", server.Url("/events")});
     ASSERT_EQ(run.status, 0) << run.stderrText;
     auto analytics = run.OfKind("analytics");
@@ -295,7 +298,7 @@ TEST(ServicesGame, WhatCouldNotBeSentIsSentAtTheNextLaunchAndNoIdOrKeyIsWrittenA
     EXPECT_NE(kept.find("\"levelCompleted\""), std::string::npos) << kept;
 
     LoopbackHttpServer server([](const HttpExchange&) { return HttpReply{200, "{}"}; });
-    auto second = RunHookling({"--headless", "--seconds", "4", "--trace", "--data-dir", data, "--device", device,
+    auto second = RunHookling({"--headless", "--seconds", FetchedBy, "--trace", "--data-dir", data, "--device", device,
                                "--analytics-endpoint", server.Url("/events")});
     ASSERT_EQ(second.status, 0) << second.stderrText;
     ASSERT_FALSE(server.Received().empty());
