@@ -74,6 +74,10 @@ TEST(HookPlayground, PressOnACeilingHoldAndReleaseSticksThenComesHome)
     EXPECT_NEAR(lines[3].t, 2.5, 0.02);
     // The rope reeled the character up towards the hook while the finger was down.
     EXPECT_GT(lines[3].py, lines[2].py + 1.0);
+    // The hook's sounds follow its events: the throw, then the stick.
+    std::vector<std::string> sounds;
+    for (const auto& l : run.OfKind("sound")) sounds.push_back(l["name"]);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"HookFly", "HookSoft"}));
 }
 
 TEST(HookPlayground, HeldFingerOnABounceWallRefiresOnlyAfterTheBounceLock)

@@ -30,86 +30,66 @@ void SendLevelAutoRestarted() { GameManager::SendEvent("LevelAutoRestarted"); }
 
 // --- RestartTimer --------------------------------------------------------------------------------
 
-void RestartTimer::Schedule(Component& owner, float delaySeconds) { Run(owner, delaySeconds, *this); }
+void RestartTimer::Schedule(Component&, float delaySeconds, std::function<void()> restart)
+{
+    Run(delaySeconds, *this, std::move(restart));
+}
 
-Task RestartTimer::Run(Component& owner, float delaySeconds, RestartTimer& timer)
+Task RestartTimer::Run(float delaySeconds, RestartTimer& timer, std::function<void()> restart)
 {
     // The timer lives in its owner, and the sequence dies with the owner, so it is safe to read.
     const int ticket = timer.cancels;
     co_await Delay::ScaledTime(delaySeconds);
-    if (ticket == timer.cancels) Registry::CallMethod(owner, "RestartLevel");
+    if (ticket == timer.cancels) restart();
 }
 
 // --- The delayed areas ---------------------------------------------------------------------------
 
-void RestartArea::Reflect(Fields<RestartArea>& f)
-{
-    f.Field("delay", &RestartArea::delay);
-    f.Method("RestartLevel", &RestartArea::RestartLevel);
-}
-
 void RestartArea::OnTriggerEnter(Collider2D& other)
 {
-    if (done || !IsActiveAndEnabled() || !IsPlayer(other.AttachedRigidbody())) return;
-    timer.Schedule(*this, delay);
-    done = true;
-}
-
-void RestartAreaAnyBody::Reflect(Fields<RestartAreaAnyBody>& f)
-{
-    f.Field("delay", &RestartAreaAnyBody::delay);
-    f.Method("RestartLevel", &RestartAreaAnyBody::RestartLevel);
+    if (Listening() && IsPlayer(other.AttachedRigidbody())) Judge(true);
 }
 
 void RestartAreaAnyBody::OnTriggerEnter(Collider2D&)
 {
-    if (done || !IsActiveAndEnabled()) return;
-    timer.Schedule(*this, delay);
-    done = true;
+    if (Listening()) Judge(true);
 }
 
 void RestartAreaBody::Reflect(Fields<RestartAreaBody>& f)
 {
-    f.Field("delay", &RestartAreaBody::delay);
+    ReflectDelay(f);
     f.Field("body", &RestartAreaBody::body);
-    f.Method("RestartLevel", &RestartAreaBody::RestartLevel);
 }
 
 void RestartAreaBody::OnTriggerEnter(Collider2D& other)
 {
-    if (done || !IsActiveAndEnabled() || !body || other.AttachedRigidbody() != body) return;
-    timer.Schedule(*this, delay);
-    done = true;
+    if (Listening() && body && other.AttachedRigidbody() == body) Judge(true);
 }
 
 void RestartAreaBear::Reflect(Fields<RestartAreaBear>& f)
 {
-    f.Field("delay", &RestartAreaBear::delay);
+    ReflectDelay(f);
     f.Field("body", &RestartAreaBear::body);
-    f.Method("RestartLevel", &RestartAreaBear::RestartLevel);
 }
 
 void RestartAreaBear::OnTriggerEnter(Collider2D& other)
 {
-    if (done || !IsActiveAndEnabled() || !body || OwnBody(other) != body) return;
+    if (!Listening() || !body || OwnBody(other) != body) return;
     const Vec2 candy = Candy::Position();
-    if (Distance(PlayerBody::Position(), candy) > Distance(body->Position(), candy)) timer.Schedule(*this, delay);
     // Spent either way: a rival that arrives behind the player never counts later.
-    done = true;
+    Judge(Distance(PlayerBody::Position(), candy) > Distance(body->Position(), candy));
 }
 
 void RestartAreaBigCandy::Reflect(Fields<RestartAreaBigCandy>& f)
 {
-    f.Field("delay", &RestartAreaBigCandy::delay);
+    ReflectDelay(f);
     f.Field("bigCandyBody", &RestartAreaBigCandy::bigCandyBody);
-    f.Method("RestartLevel", &RestartAreaBigCandy::RestartLevel);
 }
 
 void RestartAreaBigCandy::OnTriggerEnter(Collider2D& other)
 {
-    if (done || !IsActiveAndEnabled() || !bigCandyBody || OwnBody(other) != bigCandyBody) return;
-    if (PlayerBody::Position().x < bigCandyBody->Position().x) timer.Schedule(*this, delay);
-    done = true;
+    if (!Listening() || !bigCandyBody || OwnBody(other) != bigCandyBody) return;
+    Judge(PlayerBody::Position().x < bigCandyBody->Position().x);
 }
 
 // --- RestartAreaNoEnter --------------------------------------------------------------------------

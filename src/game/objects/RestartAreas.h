@@ -11,6 +11,8 @@
 #include "engine/core/Component.h"
 #include "engine/data/Registry.h"
 
+#include <functional>
+
 namespace hk {
 
 class Collider2D;
@@ -18,109 +20,93 @@ class HingeJoint2D;
 class Rigidbody2D;
 struct Collision2D;
 
-// The delayed RestartLevel call the five delayed areas share. Disabling the owner cancels it;
+// The delayed RestartLevel call the delayed areas share. Disabling the owner cancels it;
 // destroying the owner drops it.
 class RestartTimer {
 public:
-    void Schedule(Component& owner, float delaySeconds);
+    void Schedule(Component& owner, float delaySeconds, std::function<void()> restart);
     void Cancel() { ++cancels; }
 
 private:
-    static Task Run(Component& owner, float delaySeconds, RestartTimer& timer);
+    static Task Run(float delaySeconds, RestartTimer& timer, std::function<void()> restart);
     int cancels = 0; // a scheduled call fires only if no Cancel came after it
 };
 
 // Sends "LevelAutoRestarted".
 void SendLevelAutoRestarted();
 
-// The player's body falls in.
-class RestartArea : public Component {
+// The rule of every delayed area: the first entry it watches for is judged once; when it means
+// the level is lost, RestartLevel follows `delay` seconds of scaled time later. Either way the area
+// is then spent. Each area says only which entry it watches for and when that entry loses.
+template <class Area>
+class DelayedRestartArea : public Component {
 public:
     float delay = 0.0f; // seconds of scaled time
 
-    static void Reflect(Fields<RestartArea>& f);
     void RestartLevel() { SendLevelAutoRestarted(); }
     bool Done() const { return done; }
-
-    void OnTriggerEnter(Collider2D& other) override;
     void OnDisable() override { timer.Cancel(); }
+
+protected:
+    static void ReflectDelay(Fields<Area>& f)
+    {
+        f.Field("delay", &Area::delay);
+        f.Method("RestartLevel", &Area::RestartLevel);
+    }
+    // Whether this area still listens to what enters.
+    bool Listening() const { return !done && IsActiveAndEnabled(); }
+    void Judge(bool lost)
+    {
+        if (lost) timer.Schedule(*this, delay, [this] { static_cast<Area*>(this)->RestartLevel(); });
+        done = true;
+    }
 
 private:
     RestartTimer timer;
     bool done = false;
+};
+
+// The player's body falls in.
+class RestartArea : public DelayedRestartArea<RestartArea> {
+public:
+    static void Reflect(Fields<RestartArea>& f) { ReflectDelay(f); }
+    void OnTriggerEnter(Collider2D& other) override;
 };
 
 // Anything falls in.
-class RestartAreaAnyBody : public Component {
+class RestartAreaAnyBody : public DelayedRestartArea<RestartAreaAnyBody> {
 public:
-    float delay = 0.0f;
-
-    static void Reflect(Fields<RestartAreaAnyBody>& f);
-    void RestartLevel() { SendLevelAutoRestarted(); }
-    bool Done() const { return done; }
-
+    static void Reflect(Fields<RestartAreaAnyBody>& f) { ReflectDelay(f); }
     void OnTriggerEnter(Collider2D& other) override;
-    void OnDisable() override { timer.Cancel(); }
-
-private:
-    RestartTimer timer;
-    bool done = false;
 };
 
 // A given body falls in (attached body of the entering collider).
-class RestartAreaBody : public Component {
+class RestartAreaBody : public DelayedRestartArea<RestartAreaBody> {
 public:
-    float delay = 0.0f;
     Ref<Rigidbody2D> body;
 
     static void Reflect(Fields<RestartAreaBody>& f);
-    void RestartLevel() { SendLevelAutoRestarted(); }
-    bool Done() const { return done; }
-
     void OnTriggerEnter(Collider2D& other) override;
-    void OnDisable() override { timer.Cancel(); }
-
-private:
-    RestartTimer timer;
-    bool done = false;
 };
 
 // The rival reaches the area: lost if the player is then farther from the candy than the rival.
 // Judged once, at the rival's first entry.
-class RestartAreaBear : public Component {
+class RestartAreaBear : public DelayedRestartArea<RestartAreaBear> {
 public:
-    float delay = 0.0f;
-    Ref<Rigidbody2D> body;       // the rival's body
+    Ref<Rigidbody2D> body; // the rival's body
 
     static void Reflect(Fields<RestartAreaBear>& f);
-    void RestartLevel() { SendLevelAutoRestarted(); }
-    bool Done() const { return done; }
-
     void OnTriggerEnter(Collider2D& other) override;
-    void OnDisable() override { timer.Cancel(); }
-
-private:
-    RestartTimer timer;
-    bool done = false;
 };
 
 // The big candy reaches the area: lost if it has rolled past the player (player x less than its x).
 // Judged once, at the big candy's first entry.
-class RestartAreaBigCandy : public Component {
+class RestartAreaBigCandy : public DelayedRestartArea<RestartAreaBigCandy> {
 public:
-    float delay = 0.0f;
     Ref<Rigidbody2D> bigCandyBody;
 
     static void Reflect(Fields<RestartAreaBigCandy>& f);
-    void RestartLevel() { SendLevelAutoRestarted(); }
-    bool Done() const { return done; }
-
     void OnTriggerEnter(Collider2D& other) override;
-    void OnDisable() override { timer.Cancel(); }
-
-private:
-    RestartTimer timer;
-    bool done = false;
 };
 
 // The player must reach this area within `noEnterTime` seconds of scaled time, counted while the

@@ -5,7 +5,6 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/audio/AudioManager.h"
 #include "game/input/LevelPointer.h"
 #include "game/player/PlayerRope.h"
 #include "game/player/Tag.h"
@@ -196,7 +195,6 @@ void PlayerHook::ForwardFlight()
     forwardFlightDirection = (LevelPointer::PressPosition - from).Normalized();
     if (forwardFlightDirection.LengthSquared() < DegenerateDirectionSquared) forwardFlightDirection = StraightUp;
     if (hookBody) hookBody->SetVelocity(forwardFlightDirection * ForwardFlightVelocity);
-    AudioManager::Play("HookFly");
     ForwardFlightEvent.Raise();
 }
 
@@ -231,7 +229,6 @@ void PlayerHook::StickHit()
         hookJoint->SetEnabled(true);
     }
     if (playerRope) playerRope->EnableRope(hitPoint, hitBody);
-    AudioManager::Play("HookSoft");
     StickHitEvent.Raise(hitBody);
 }
 
@@ -245,7 +242,6 @@ void PlayerHook::BounceHit()
     SetHookTrigger(true);
     bounceFlag = true;
     bounceTimer = BounceDelay;
-    AudioManager::Play("HookHard");
     BounceHitEvent.Raise(hitBody);
 }
 
