@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/data/Registry.h"
 
 namespace hk {
@@ -17,7 +18,7 @@ class CannonBall : public Component {
 public:
     static constexpr float FiredSpeed = 1.0f; // units per second: faster than this, the ball flies
 
-    Rigidbody2D* body = nullptr; // the ball
+    Ref<Rigidbody2D> body; // the ball
 
     static void Reflect(Fields<CannonBall>& f);
     bool Done() const { return done; }
@@ -44,8 +45,8 @@ public:
     void OnCollisionEnter(const Collision2D& collision) override;
 
 private:
-    Rigidbody2D* body = nullptr;
-    Rigidbody2D* playerBody = nullptr;
+    Rigidbody2D* body = nullptr; // its own
+    Ref<Rigidbody2D> playerBody;
     bool done = false;
 };
 
@@ -55,7 +56,7 @@ public:
     static constexpr Vec2 StartVelocity{0.5f, 0.0f};     // units per second
     static constexpr float StartAngularVelocity = -50.0f; // degrees per second: clockwise, rolling right
 
-    Rigidbody2D* body = nullptr;
+    Ref<Rigidbody2D> body;
 
     static void Reflect(Fields<Tire>& f);
     void Start() override;

@@ -47,12 +47,14 @@ void Mirage::OnTriggerEnter(Collider2D&)
     if (done || !IsActiveAndEnabled()) return;
     done = true;
     if (ownSprite) Tweens::Tint(*ownSprite, TransparentWhite, animationTime);
-    for (SpriteRenderer* s : {oasisSprite, candySprite}) {
+    SpriteRenderer* oasis = oasisSprite;
+    SpriteRenderer* candy = candySprite;
+    for (SpriteRenderer* s : {oasis, candy}) {
         if (s) s->color = TransparentWhite;
     }
-    if (oasisSprite) oasisSprite->gameObject().SetActive(true);
-    if (candySprite) candySprite->transform().SetPosition(candyPosition);
-    for (SpriteRenderer* s : {oasisSprite, candySprite}) {
+    if (oasis) oasis->gameObject().SetActive(true);
+    if (candy) candy->transform().SetPosition(candyPosition);
+    for (SpriteRenderer* s : {oasis, candy}) {
         if (s) Tweens::Tint(*s, OpaqueWhite, animationTime);
     }
     AudioManager::Play("LevelsSlide");

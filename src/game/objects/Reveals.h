@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/data/Registry.h"
 
 namespace hk {
@@ -18,8 +19,8 @@ class CoffinShock : public Component {
 public:
     static constexpr float LidFadeSeconds = 1.0f; // the lid's object is destroyed when it has faded
 
-    Rigidbody2D* manInBlack = nullptr; // held by his constraints until the shock
-    SpriteRenderer* sprite = nullptr;  // the lid
+    Ref<Rigidbody2D> manInBlack; // held by his constraints until the shock
+    Ref<SpriteRenderer> sprite;  // the lid
 
     static void Reflect(Fields<CoffinShock>& f);
     bool Done() const { return done; }
@@ -37,9 +38,9 @@ public:
     static constexpr Color OpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
     float animationTime = 0.0f;           // seconds of each fade
-    SpriteRenderer* oasisSprite = nullptr; // its object is activated
-    SpriteRenderer* candySprite = nullptr; // its object moves to candyPosition
-    Vec2 candyPosition{};                 // world units
+    Ref<SpriteRenderer> oasisSprite; // its object is activated
+    Ref<SpriteRenderer> candySprite; // its object moves to candyPosition
+    Vec2 candyPosition{};           // world units
 
     static void Reflect(Fields<Mirage>& f);
     bool Done() const { return done; }
@@ -48,7 +49,7 @@ public:
     void OnTriggerEnter(Collider2D& other) override;
 
 private:
-    SpriteRenderer* ownSprite = nullptr;
+    SpriteRenderer* ownSprite = nullptr; // its own
     bool done = false;
 };
 

@@ -22,7 +22,7 @@ const auto ThreeProjectiles = Check::MinSize(ProjectileRound::Projectiles);
 
 // --- ProjectileRound -----------------------------------------------------------------------------
 
-void ProjectileRound::Update(std::vector<Rigidbody2D*>& bodies, std::vector<float>& times, Vec2 muzzle, Vec2 velocity,
+void ProjectileRound::Update(const std::vector<Ref<Rigidbody2D>>& bodies, std::vector<float>& times, Vec2 muzzle, Vec2 velocity,
                              float reload, std::string_view sound)
 {
     // The lists are checked as they load; a list set from code may still be short.
@@ -30,8 +30,11 @@ void ProjectileRound::Update(std::vector<Rigidbody2D*>& bodies, std::vector<floa
     for (int i = 0; i < Projectiles; ++i) {
         times[i] -= Time::deltaTime;
         if (times[i] >= 0.0f) continue;
-        if (bodies[i]) Throw(*bodies[i], muzzle, velocity);
-        AudioManager::Play(sound);
+        // A projectile destroyed meanwhile (swept off the field) leaves its turn empty and silent.
+        if (Rigidbody2D* body = bodies[i]) {
+            Throw(*body, muzzle, velocity);
+            AudioManager::Play(sound);
+        }
         // Once only: after a long frame the shot comes late rather than twice.
         times[i] += reload;
     }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/data/Registry.h"
 
 #include <string_view>
@@ -21,7 +22,7 @@ public:
 
     // Counts this frame down on each projectile; one whose time went below 0 is fired from
     // `muzzle` at `velocity` and its time raised by `reload` once, however far below it went.
-    static void Update(std::vector<Rigidbody2D*>& bodies, std::vector<float>& times, Vec2 muzzle, Vec2 velocity,
+    static void Update(const std::vector<Ref<Rigidbody2D>>& bodies, std::vector<float>& times, Vec2 muzzle, Vec2 velocity,
                        float reload, std::string_view sound);
 };
 
@@ -32,7 +33,7 @@ public:
     static constexpr Vec2 Direction{-1.0f, 0.0f};
 
     float bulletVelocity = 0.0f;             // units per second
-    std::vector<Rigidbody2D*> bulletBodies;  // at least three
+    std::vector<Ref<Rigidbody2D>> bulletBodies; // at least three
     std::vector<float> bulletTimes;          // seconds to each one's first shot; then counted down
 
     static void Reflect(Fields<Gun>& f);
@@ -50,7 +51,7 @@ public:
     static constexpr float ReloadSeconds = 3.0f;
 
     float bulletVelocity = 0.0f;
-    std::vector<Rigidbody2D*> bulletBodies;
+    std::vector<Ref<Rigidbody2D>> bulletBodies;
     std::vector<float> bulletTimes;
     Vec2 direction{};                        // any length; zero (or nearly) throws without speed
 
@@ -70,7 +71,7 @@ class Hunting : public Component {
 public:
     static constexpr float PlateRotation = 15.0f; // degrees, the tilt a plate leaves with
 
-    std::vector<Rigidbody2D*> plates;
+    std::vector<Ref<Rigidbody2D>> plates;
     float delay = 0.0f;   // seconds before the first throw and between throws
     Vec2 shootVelocity{}; // units per second
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/data/Registry.h"
 
 namespace hk {
@@ -11,7 +12,7 @@ class StateMachine;
 
 class SpiderHook : public Component {
 public:
-    StateMachine* hookFSM = nullptr; // the character's hook machine; levels name it, nothing reads it
+    Ref<StateMachine> hookFSM; // the character's hook machine; levels name it, nothing reads it
 
     static void Reflect(Fields<SpiderHook>& f)
     {

@@ -5,6 +5,7 @@
 #include "game/objects/Shooters.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 #include "ObjectsFixture.h"
 
@@ -74,6 +75,20 @@ TEST(Gun, AFrameLongerThanTheReloadFiresOnceAndRaisesTheTimeByOneReloadOnly)
     // Still behind: the next frame fires each again, one reload at a time.
     w.Step(1);
     EXPECT_EQ(ShotTimes(w, "Fire").size(), 6u);
+}
+
+// A projectile swept off the field (destroyed) must not be reached again; the others go on.
+TEST(Gun, AProjectileDestroyedMeanwhileLeavesItsTurnEmpty)
+{
+    ObjectsWorld w;
+    w.Build(Shooter("Gun", {{"bulletVelocity", 6}, {"bulletTimes", {0.1, 0.2, 0.3}}}));
+    World::Destroy(w.Find("P1"));
+    w.Run(2.5);
+    EXPECT_EQ(w.Find("P1"), nullptr);
+    EXPECT_FLOAT_EQ(w.BodyOf("P0")->Velocity().x, -6.0f);
+    EXPECT_FLOAT_EQ(w.BodyOf("P2")->Velocity().x, -6.0f);
+    EXPECT_EQ(ShotTimes(w, "Fire").size(), 4u) << "two projectiles, twice each; the empty turn is silent";
+    EXPECT_NEAR(w.Get<Gun>("Shooter")->bulletTimes[1], 0.2f - 2.5f + 2 * Gun::ReloadSeconds, 0.02f) << "its clock runs on";
 }
 
 TEST(Snowballs, ThrowAlongTheirDirectionMadeUnitLength)

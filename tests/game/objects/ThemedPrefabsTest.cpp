@@ -86,7 +86,7 @@ TEST(ThemedPrefabs, TheShootersFireWhatTheyCarryWithoutHittingTheirOwnStock)
         SCOPED_TRACE(c.prefab);
         ObjectsWorld w;
         Drop(w, c.prefab, c.height);
-        std::vector<Rigidbody2D*> thrown;
+        std::vector<Ref<Rigidbody2D>> thrown;
         if (auto* gun = w.Get<Gun>("It")) thrown = gun->bulletBodies;
         if (auto* snow = w.Get<Snowballs>("It")) thrown = snow->bulletBodies;
         if (auto* trap = w.Get<Hunting>("It")) thrown = trap->plates;
