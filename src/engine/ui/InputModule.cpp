@@ -228,7 +228,7 @@ void InputModule::ProcessNavigation(EventSystem& events)
     Selectable* selected = events.Selected();
     bool submitted = submitAction && submitAction->WasPressedThisFrame();
     bool wantsSelection = move || submitted;
-    if (wantsSelection && (!selected || View::HiddenAbove(selected->gameObject()))) {
+    if (wantsSelection && (!selected || View::HiddenAbove(selected->gameObject()) || !selected->IsInteractable())) {
         // The first key press picks a control to start from rather than acting.
         if (Selectable* first = events.DefaultSelection()) {
             events.SetSelected(first);

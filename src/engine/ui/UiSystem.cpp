@@ -41,7 +41,9 @@ void DrawHighlight(SDL_Renderer* renderer)
     EventSystem* es = EventSystem::current;
     if (!es || !es->NavigationHighlight()) return;
     Selectable* s = es->Selected();
-    if (!s) return;
+    // A control of a menu that is blocked under another (the main menu under the settings) is
+    // not where the keys act: no ring around it.
+    if (!s || !s->IsInteractable()) return;
     const RectTransform* rt = s->GetComponent<RectTransform>();
     if (!rt || !rt->LaidOut()) return;
     Rect r = rt->ScreenRect();

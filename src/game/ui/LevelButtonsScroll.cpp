@@ -7,6 +7,8 @@
 #include "engine/loc/Localization.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -176,6 +178,13 @@ void LevelButtonsScroll::OnMainMenuShowStarted()
         }
     }
     if (pictures) pictures->Prioritise(near);
+    // Keys and gamepads start from the current level's card: Enter plays it, the arrows move on.
+    if (EventSystem* events = EventSystem::current) {
+        const int32_t index = current - 1;
+        if (index >= 0 && index < static_cast<int32_t>(cards.size()) && cards[index]) {
+            if (Selectable* card = cards[index]->gameObject().GetComponent<Selectable>()) events->SetSelected(card);
+        }
+    }
 }
 
 void LevelButtonsScroll::OnScrollValueChanged(Vec2 position)
