@@ -203,3 +203,22 @@ TEST(Menus, BackKeysSkipDelayAndTheRoundPauseButton)
     EXPECT_EQ(Count(events, "BackButton"), 1);
     EXPECT_EQ(Names(run, "flow", "state").back(), "MainMenuReady");
 }
+
+TEST(Menus, KeysAloneReachTheMainMenuSettingsAndTheirSwitches)
+{
+    std::string data = hk::test::FreshFolder("menus-keys");
+    std::string script = hk::test::WriteFile(data, "keys.input",
+                                             "1.5 key escape\n2.0 key down\n2.1 key down\n2.2 key down\n2.3 key enter\n" // Main menu
+                                             "3.2 key right\n3.3 key left\n"  // along the strip and back to the current card
+                                             "3.5 key down\n3.6 key enter\n"  // down to Settings
+                                             "4.2 key down\n4.3 key enter\n"  // the first switch: music
+                                             "4.6 key escape\n");
+    auto run = RunHookling({"--headless", "--trace", "--seconds", "5.4", "--data-dir", data, "--open-level", "8", "--input", script});
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    auto events = Names(run, "event");
+    EXPECT_EQ(Count(events, "MenuButton"), 1);
+    EXPECT_EQ(Count(events, "SettingsButton"), 1);
+    EXPECT_EQ(Count(events, "BackButton"), 1);
+    EXPECT_EQ(Prefs(run, "MusicEnabled"), std::vector<json>{false});
+    EXPECT_EQ(Count(Names(run, "sound"), "ScrollTick"), 0); // keys moved the focus, not the strip
+}

@@ -12,12 +12,14 @@
 #include "engine/render/RendererInfo.h"
 #include "game/progress/LevelsManager.h"
 
-#include <SDL_image.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace hk {
 
@@ -110,7 +112,105 @@ std::string SourceKey(int32_t levelScene)
 
 std::string CachePath(int32_t levelScene, const std::string& key)
 {
-    return DataFolder::File(std::string(Folder) + "/" + LevelsManager::SceneName(levelScene) + "-" + key + ".png");
+    return DataFolder::File(std::string(Folder) + "/" + LevelsManager::SceneName(levelScene) + "-" + key + ".pic");
+}
+
+namespace {
+
+constexpr char Magic[8] = {'H', 'K', 'P', 'I', 'C', '1', 0, 0};
+constexpr uint32_t MaxSide = 4096; // pixels; anything larger is not one of ours
+
+void PutU32(std::string& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+}
+
+uint32_t GetU32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+
+} // namespace
+
+bool Save(const SDL_Surface* picture, const std::string& path, std::string& error)
+{
+    std::string out(Magic, sizeof Magic);
+    PutU32(out, static_cast<uint32_t>(picture->w));
+    PutU32(out, static_cast<uint32_t>(picture->h));
+    uint32_t run = 0, value = 0;
+    for (int y = 0; y < picture->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(picture->pixels) + y * picture->pitch);
+        for (int x = 0; x < picture->w; ++x) {
+            if (run > 0 && row[x] == value) {
+                ++run;
+                continue;
+            }
+            if (run > 0) {
+                PutU32(out, run);
+                out.append(reinterpret_cast<const char*>(&value), 4);
+            }
+            value = row[x];
+            run = 1;
+        }
+    }
+    if (run > 0) {
+        PutU32(out, run);
+        out.append(reinterpret_cast<const char*>(&value), 4);
+    }
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file.write(out.data(), static_cast<std::streamsize>(out.size()));
+        if (!file) {
+            error = "could not write " + temporary;
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) error = "could not rename " + temporary + ": " + ec.message();
+    return !ec;
+}
+
+SDL_Surface* Load(const std::string& path, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "missing";
+        return nullptr;
+    }
+    std::string data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+    if (data.size() < sizeof Magic + 8 || std::memcmp(p, Magic, sizeof Magic) != 0) {
+        error = "not a level picture";
+        return nullptr;
+    }
+    const uint32_t w = GetU32(p + 8), h = GetU32(p + 12);
+    if (w == 0 || h == 0 || w > MaxSide || h > MaxSide) {
+        error = "a picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!s) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    const size_t total = static_cast<size_t>(w) * h;
+    size_t at = 0;
+    size_t i = sizeof Magic + 8;
+    for (; i + 8 <= data.size() && at < total; i += 8) {
+        const uint32_t run = GetU32(p + i);
+        if (run == 0 || run > total - at) break;
+        uint32_t value;
+        std::memcpy(&value, p + i + 4, 4);
+        for (uint32_t k = 0; k < run; ++k, ++at) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(s->pixels) + (at / w) * s->pitch);
+            row[at % w] = value;
+        }
+    }
+    if (at != total || i != data.size()) {
+        error = "cut short or damaged";
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
 }
 
 SDL_Surface* Render(SDL_Renderer* renderer, int32_t levelScene, std::string& error)
@@ -244,12 +344,9 @@ void LevelPictureCache::Prepare(SDL_Renderer* renderer, int32_t levelScene, Entr
     }
     const std::string path = LevelPictures::CachePath(levelScene, key);
     std::error_code ec;
+    std::string error;
     if (std::filesystem::exists(path, ec)) {
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        if (loaded) {
-            e.picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-            SDL_FreeSurface(loaded);
-        }
+        e.picture = LevelPictures::Load(path, error);
         if (e.picture && e.picture->w == LevelPictures::Width && e.picture->h == LevelPictures::Height) {
             ++stats.loaded;
             stats.loadMilliseconds += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -258,28 +355,26 @@ void LevelPictureCache::Prepare(SDL_Renderer* renderer, int32_t levelScene, Entr
         // Cut short or not ours: drawn again below, and the file replaced.
         SDL_FreeSurface(e.picture);
         e.picture = nullptr;
-        Log::Warn("Level picture: " + path + " could not be read; it is drawn again");
+        Log::Warn("Level picture: " + path + " could not be read (" + (error.empty() ? "another size" : error) + "); it is drawn again");
     }
-    std::string error;
+    error.clear();
     e.picture = LevelPictures::Render(renderer, levelScene, error);
     if (!e.picture) {
         ++stats.failed;
         Log::Warn("Level picture of " + LevelsManager::SceneName(levelScene) + ": " + error);
         return;
     }
-    // Pictures of older versions of this scene go; the new one is written beside them first.
+    // Pictures of older versions of this scene go once the new one is written.
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::filesystem::create_directories(folder, ec);
-    const std::string temporary = path + ".tmp";
-    if (IMG_SavePNG(e.picture, temporary.c_str()) == 0) {
-        std::filesystem::rename(temporary, path, ec);
-        const std::string prefix = LevelPictures::CachePath(levelScene, "");
+    if (LevelPictures::Save(e.picture, path, error)) {
+        const std::string prefix = path.substr(0, path.size() - key.size() - 4); // .../Level<N>-
         for (const auto& f : std::filesystem::directory_iterator(folder, ec)) {
             const std::string name = f.path().string();
-            if (name != path && name.rfind(prefix.substr(0, prefix.size() - 4), 0) == 0) std::filesystem::remove(f.path(), ec);
+            if (name != path && name.rfind(prefix, 0) == 0) std::filesystem::remove(f.path(), ec);
         }
     } else {
-        Log::Warn("Level picture: could not write " + temporary + ": " + SDL_GetError());
+        Log::Warn("Level picture: " + error);
     }
     ++stats.made;
     stats.makeMilliseconds += std::chrono::duration<double, std::milli>(Clock::now() - start).count();

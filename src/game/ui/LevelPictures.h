@@ -2,9 +2,11 @@
 // scene (built but never started, so nothing moves and nothing is created at run time) in its
 // theme's palette, showing the whole playing field.
 //
-// Pictures are kept as PNG files in <data folder>/level-pictures/, named after the scene and a
-// hash of what they are drawn from (the scene file, the prefabs it places, the palettes), so an
-// edited level gets a new picture and an unchanged one is only read back.
+// Pictures are kept in <data folder>/level-pictures/, named after the scene and a hash of what
+// they are drawn from (the scene file, the prefabs it places, the palettes), so an edited level
+// gets a new picture and an unchanged one is only read back. The files hold run-length coded
+// pixels: a picture is read back in a few hundredths of a millisecond, where decoding a PNG of it
+// takes over one and writing one several.
 //
 //   LevelPictureCache cache({1, 2, 3});
 //   cache.Work(renderer, 4.0);          // each frame: reads or draws pictures for up to 4 ms
@@ -29,8 +31,15 @@ constexpr float CornerRadius = 14.0f; // pixels of the picture's rounded corners
 // What the picture of `levelScene` is drawn from, as 16 hexadecimal digits; empty when the scene
 // file cannot be read.
 std::string SourceKey(int32_t levelScene);
-// <data folder>/level-pictures/Level<N>-<key>.png
+// <data folder>/level-pictures/Level<N>-<key>.pic
 std::string CachePath(int32_t levelScene, const std::string& key);
+
+// The picture file: "HKPIC1\0\0", width and height (32-bit little-endian), then runs of equal
+// pixels, each a 32-bit count and the pixel's four bytes (R, G, B, A). Writing goes through a
+// temporary file renamed over the old one.
+bool Save(const SDL_Surface* picture, const std::string& path, std::string& error);
+// Null, with `error` set, for a file that is missing, cut short, of another size or not a picture.
+SDL_Surface* Load(const std::string& path, std::string& error);
 
 // Draws the picture with `renderer` into a new surface (32-bit ABGR). Null, with `error` set,
 // when the scene cannot be built or the renderer cannot draw into a texture.

@@ -111,10 +111,11 @@ TEST_F(LevelPicturesTest, APictureShowsItsSceneAndIsReadBackUntilTheSceneChanges
     // A picture file cut short is drawn again rather than shown broken.
     {
         const std::string path = data + "/level-pictures/" + PicturesOf("Level1")[0];
-        fs::resize_file(path, 40);
+        fs::resize_file(path, fs::file_size(path) - 5);
         LevelPictureCache cache({1});
         cache.Work(hk::Platform::Renderer(), 1e6);
         EXPECT_EQ(cache.GetStats().made, 1);
+        EXPECT_EQ(cache.GetStats().loaded, 0);
         EXPECT_GT(fs::file_size(path), 1000u);
     }
 }
