@@ -174,7 +174,7 @@ TEST(Menus, TheStripHasACardPerLevelALockedOneOnlyCancelsAndADoublePressStartsOn
     const std::vector<int> order = PlayOrder();
     ASSERT_FALSE(order.empty());
     int pictures = 0;
-    for (const auto& f : std::filesystem::directory_iterator(data + "/level-pictures")) pictures += f.path().extension() == ".png";
+    for (const auto& f : std::filesystem::directory_iterator(data + "/level-pictures")) pictures += f.path().extension() == ".pic";
     EXPECT_EQ(pictures, static_cast<int>(order.size()));
     EXPECT_TRUE(Logged(run, "Level pictures: 0 read"));
 }

@@ -228,7 +228,10 @@ void InputModule::ProcessNavigation(EventSystem& events)
     Selectable* selected = events.Selected();
     bool submitted = submitAction && submitAction->WasPressedThisFrame();
     bool wantsSelection = move || submitted;
-    if (wantsSelection && (!selected || View::HiddenAbove(selected->gameObject()) || !selected->IsInteractable())) {
+    // A selection in a hidden view is gone; one in a blocked menu (under the menu in front) is
+    // left by the next move, while a submit to it still does nothing.
+    const bool stale = selected && (View::HiddenAbove(selected->gameObject()) || (move && !selected->IsInteractable()));
+    if (wantsSelection && (!selected || stale)) {
         // The first key press picks a control to start from rather than acting.
         if (Selectable* first = events.DefaultSelection()) {
             events.SetSelected(first);
