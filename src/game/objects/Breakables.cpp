@@ -79,7 +79,7 @@ void BrickWall::OnTriggerEnter(Collider2D& other)
         if (sprite) sprite->color = {1.0f, 1.0f, 1.0f, 1.0f - breakAlphaMinus * static_cast<float>(breakHitIndex)};
         return;
     }
-    for (Rigidbody2D* brick : brickBodies) {
+    for (const Ref<Rigidbody2D>& brick : brickBodies) {
         if (brick) brick->SetConstraints(RigidbodyConstraints2D::None);
     }
     World::Destroy(&gameObject());

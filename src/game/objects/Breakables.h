@@ -4,6 +4,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/data/Registry.h"
 
 #include <vector>
@@ -37,8 +38,8 @@ private:
 // the press on the level is dropped, so a hook caught on the bridge lets go with it.
 class BreakBridge : public Component {
 public:
-    HingeJoint2D* breakJoint = nullptr; // the joint meant to give; for the level's reader only
-    GameObject* candy = nullptr;        // the candy's object, dropped from the camera's targets
+    Ref<HingeJoint2D> breakJoint; // the joint meant to give; for the level's reader only
+    Ref<GameObject> candy;        // the candy's object, dropped from the camera's targets
 
     static void Reflect(Fields<BreakBridge>& f);
     int Breaks() const { return breaks; }
@@ -59,8 +60,8 @@ public:
     float breakVelocityPlus = 0.0f; // added after each hit
     float breakAlphaMinus = 0.0f;   // opacity taken off `sprite` per hit
     int breakHitNumber = 1;         // hits that break it
-    SpriteRenderer* sprite = nullptr;
-    std::vector<Rigidbody2D*> brickBodies;
+    Ref<SpriteRenderer> sprite;
+    std::vector<Ref<Rigidbody2D>> brickBodies;
 
     static void Reflect(Fields<BrickWall>& f);
     int Hits() const { return breakHitIndex; }

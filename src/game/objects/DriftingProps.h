@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/data/Registry.h"
 
 namespace hk {
@@ -55,7 +56,7 @@ class BalloonBasket : public Component {
 public:
     static constexpr Vec2 StartVelocity{1.5f, 0.0f}; // world units per second
 
-    Rigidbody2D* body = nullptr;
+    Ref<Rigidbody2D> body;
 
     static void Reflect(Fields<BalloonBasket>& f);
 

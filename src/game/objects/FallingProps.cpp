@@ -23,13 +23,9 @@ void Anvils::Reflect(Fields<Anvils>& f)
     });
 }
 
-void Anvils::Start()
-{
-    if (!anvils.empty() && !anvils[0]) Log::Error(gameObject().name + ": Anvils: anvils[0] names no object; nothing drops");
-}
-
 void Anvils::Update()
 {
+    // A first anvil destroyed before its time (a destroy area) has nothing left to drop.
     if (done[0] || anvils.empty() || times.empty() || !anvils[0]) return;
     times[0] -= Time::deltaTime;
     if (times[0] >= 0.0f) return;

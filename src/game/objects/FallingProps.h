@@ -4,6 +4,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/data/Registry.h"
 
 #include <array>
@@ -22,13 +23,12 @@ public:
     static constexpr const char* DropLayer = "Default";
     static constexpr float FallSoundDelay = 1.0f; // seconds of scaled time after the drop
 
-    std::vector<GameObject*> anvils;
+    std::vector<Ref<GameObject>> anvils;
     std::vector<float> times; // seconds of scaled time before each anvil drops
 
     static void Reflect(Fields<Anvils>& f);
     bool Dropped() const { return done[0]; }
 
-    void Start() override;
     void Update() override;
 
 private:

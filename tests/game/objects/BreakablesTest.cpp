@@ -55,11 +55,13 @@ TEST(BrickWall, CountsOnlyHitsFromTheRightEachFasterThanTheLastAndFallsApartOnTh
         std::vector<float> throws; // ball velocities, units per second
         std::vector<float> alphas; // the face's opacity after each throw (0: the wall is gone)
         int walls;                 // "Wall" sounds in all
+        bool lowBrickGone = false; // destroyed before the throws (a destroy area took it)
     } cases[] = {
         {"one hit breaks it at once, without a fade", 1, {-3.5f}, {0.0f}, 1},
         {"a slow hit never counts", 1, {-2.5f, -2.9f}, {1.0f, 1.0f}, 0},
         {"hits moving right never count", 1, {10.0f}, {1.0f}, 0},
         {"each hit fades it; the next must be faster", 3, {-3.5f, -3.5f, -4.5f, -5.5f}, {0.7f, 0.7f, 0.4f, 0.0f}, 3},
+        {"a brick already gone is skipped", 1, {-3.5f}, {0.0f}, 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,6 +70,7 @@ TEST(BrickWall, CountsOnlyHitsFromTheRightEachFasterThanTheLastAndFallsApartOnTh
         GameObject* wall = w.Find("Wall");
         auto* face = wall->GetComponent<SpriteRenderer>();
         const Vec2 brickAt = w.BodyOf("BrickLow")->Position();
+        if (c.lowBrickGone) World::Destroy(w.Find("BrickLow"));
         for (size_t i = 0; i < c.throws.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "throw " << i + 1);
             Throw(w, c.throws[i]);
@@ -81,7 +84,9 @@ TEST(BrickWall, CountsOnlyHitsFromTheRightEachFasterThanTheLastAndFallsApartOnTh
         }
         EXPECT_EQ(w.Sounds(), Strings(static_cast<size_t>(c.walls), "Wall"));
         const bool broken = c.alphas.back() == 0.0f;
-        EXPECT_EQ(w.BodyOf("BrickLow")->Constraints() == RigidbodyConstraints2D::None, broken);
+        if (!c.lowBrickGone) {
+            EXPECT_EQ(w.BodyOf("BrickLow")->Constraints() == RigidbodyConstraints2D::None, broken);
+        }
         w.Run(1.0);
         EXPECT_EQ(w.BodyOf("BrickHigh")->Position().y < brickAt.y, broken) << "freed bricks fall apart";
     }
