@@ -1,6 +1,9 @@
-// The themed props' gallery (GalleryPropsThemed) stepped as the game steps it, with every system
-// but drawing: twelve props, their 18 bodies and the character's 4 kept awake (a sleeping body costs next to nothing,
-// so this is the worst case), the gun and the snowman firing, the trap throwing its plates.
+// The themed props' galleries stepped as the game steps them, with every system but drawing, every
+// body kept awake (a sleeping body costs next to nothing, so this is the worst case).
+// GalleryPropsThemed: twelve props, their 18 bodies and the character's 4; the gun and the snowman
+// firing, the trap throwing its plates. GalleryProps: eleven props, 33 bodies with the character's (17
+// of them the wall's frozen bricks); the brooms sweeping, the balloon and the bird swinging,
+// the first anvil dropped.
 // Target: at least 500 times faster than real time on one core, i.e. 25,000 frames of one 0.02 s
 // physics step a second, and no heap allocation per step once the scene has settled.
 #include "engine/core/EngineSystem.h"
@@ -28,7 +31,7 @@ struct Gallery {
     std::vector<std::unique_ptr<hk::EngineSystem>> systems;
     std::vector<hk::Rigidbody2D*> bodies;
 
-    Gallery()
+    explicit Gallery(const char* sceneName)
     {
         for (auto& s : hk::CreateRegisteredSystems()) {
             if (dynamic_cast<hk::RenderSystem*>(s.get())) continue;
@@ -36,7 +39,7 @@ struct Gallery {
             systems.push_back(std::move(s));
         }
         std::string error;
-        hk::Scene* scene = t.world.LoadSceneNow("GalleryPropsThemed", &error);
+        hk::Scene* scene = t.world.LoadSceneNow(sceneName, &error);
         if (!scene) throw std::runtime_error(error);
         scene->FindAll(bodies, true);
         bodies.reserve(bodies.size());
@@ -55,9 +58,9 @@ struct Gallery {
     }
 };
 
-void BM_GalleryPropsThemedAwake(benchmark::State& state)
+void BM_GalleryAwake(benchmark::State& state, const char* sceneName)
 {
-    Gallery g;
+    Gallery g(sceneName);
     const long before = allocations.load();
     long frames = 0;
     for (auto _ : state) {
@@ -73,7 +76,8 @@ void BM_GalleryPropsThemedAwake(benchmark::State& state)
     state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(frames) * Step, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GalleryPropsThemedAwake)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_GalleryAwake, GalleryPropsThemed, "GalleryPropsThemed")->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK_CAPTURE(BM_GalleryAwake, GalleryProps, "GalleryProps")->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 } // namespace
 

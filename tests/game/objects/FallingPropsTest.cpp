@@ -103,5 +103,25 @@ TEST(Apple, FallsOnlyOnceThePullsAddUpToItsFallTime)
     }
 }
 
+TEST(Apple, ThePrefabsAppleHangsOnByItselfAndFallsASecondAfterTheCharacterHangsFromIt)
+{
+    for (bool hanging : {false, true}) {
+        SCOPED_TRACE(hanging ? "the character hangs from it" : "alone");
+        ObjectsWorld w;
+        json objects = {{{"prefab", "Apple"}, {"name", "Tree"}, {"position", {0, 0}}}};
+        if (hanging) {
+            // 1 kg on a rope 2 units below the fruit, as the character on its hook.
+            objects.push_back(test::Object("Hanger", {0, -2.7f}, {{{"type", "Rigidbody2D"}, {"mass", 1}}, {{"type", "CircleCollider2D"}, {"radius", 0.45}},
+                                                                  {{"type", "DistanceJoint2D"}, {"connectedBody", "Tree/Fruit"}, {"maxDistanceOnly", true}}}));
+        }
+        w.Build(objects);
+        auto* apple = w.Find("Tree")->FindChild("Fruit")->GetComponent<Apple>();
+        w.Run(0.9);
+        EXPECT_FALSE(apple->Fallen());
+        w.Run(2.0);
+        EXPECT_EQ(apple->Fallen(), hanging);
+    }
+}
+
 } // namespace
 } // namespace hk
