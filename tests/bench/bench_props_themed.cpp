@@ -13,6 +13,7 @@
 #include "support/TestWorld.h"
 
 #include "bench/CountAllocations.h"
+#include "bench/HeadlessMain.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -81,13 +82,4 @@ BENCHMARK_CAPTURE(BM_GalleryAwake, GalleryProps, "GalleryProps")->Unit(benchmark
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // Headless: no window, no sound card.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+HK_BENCHMARK_HEADLESS_MAIN()
