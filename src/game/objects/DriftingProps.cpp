@@ -12,61 +12,39 @@
 
 namespace hk {
 
-namespace {
+// --- Balloon and Bird ----------------------------------------------------------------------------
 
-// Where a swinging body stands at `angle`: `side` +1 swings to the left of the centre first
-// (the bird), -1 to the right (the balloon).
-Vec2 SwingPoint(Vec2 center, float radius, float angle, float side)
+template <int Side>
+void HorizontalSwing<Side>::Reflect(Fields<HorizontalSwing>& f)
 {
-    return {center.x + side * radius * std::cos(angle), center.y};
+    f.Field("angularVelocity", &HorizontalSwing::angularVelocity, Check::Finite);
+    f.Field("radius", &HorizontalSwing::radius, Check::Finite);
 }
 
-} // namespace
-
-// --- Balloon -------------------------------------------------------------------------------------
-
-void Balloon::Reflect(Fields<Balloon>& f)
+template <int Side>
+void HorizontalSwing<Side>::Awake()
 {
-    f.Field("angularVelocity", &Balloon::angularVelocity, Check::Finite);
-    f.Field("radius", &Balloon::radius, Check::Finite);
+    body = OwnBody(*this);
 }
 
-void Balloon::Awake() { body = OwnBody(*this); }
-
-void Balloon::Start()
+// The centre of the swing lies a radius from the start, on the side the body swings to first.
+template <int Side>
+void HorizontalSwing<Side>::Start()
 {
-    if (body) center = body->Position() + Vec2{radius, 0.0f};
+    if (body) center = body->Position() - Vec2{static_cast<float>(Side) * radius, 0.0f};
 }
 
-void Balloon::Update()
+template <int Side>
+void HorizontalSwing<Side>::Update()
 {
     if (!body) return;
     // The angle only grows: wrap it so a long level keeps its precision.
     angle = std::remainder(angle + angularVelocity * Time::deltaTime, 2.0f * Pi);
-    body->MovePosition(SwingPoint(center, radius, angle, -1.0f));
+    body->MovePosition({center.x + static_cast<float>(Side) * radius * std::cos(angle), center.y});
 }
 
-// --- Bird ----------------------------------------------------------------------------------------
-
-void Bird::Reflect(Fields<Bird>& f)
-{
-    f.Field("angularVelocity", &Bird::angularVelocity, Check::Finite);
-    f.Field("radius", &Bird::radius, Check::Finite);
-}
-
-void Bird::Awake() { body = OwnBody(*this); }
-
-void Bird::Start()
-{
-    if (body) center = body->Position() - Vec2{radius, 0.0f};
-}
-
-void Bird::Update()
-{
-    if (!body) return;
-    angle = std::remainder(angle + angularVelocity * Time::deltaTime, 2.0f * Pi);
-    body->MovePosition(SwingPoint(center, radius, angle, 1.0f));
-}
+template class HorizontalSwing<-1>;
+template class HorizontalSwing<1>;
 
 // --- BalloonBasket -------------------------------------------------------------------------------
 

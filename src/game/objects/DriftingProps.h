@@ -12,14 +12,16 @@ namespace hk {
 class Rigidbody2D;
 
 // Swings its own body along a horizontal line: x follows a cosine of `angle`, which turns at
-// angularVelocity; y stays where it started. The balloon swings between its start x and start x
-// + 2 radius, moving right first.
-class Balloon : public Component {
+// angularVelocity; y stays where it started. `Side` -1 is the balloon, between its start x and
+// start x + 2 radius, moving right first; +1 the bird, its mirror, between start x - 2 radius and
+// start x, moving left first.
+template <int Side>
+class HorizontalSwing : public Component {
 public:
     float angularVelocity = 0.0f; // radians per second
     float radius = 0.0f;          // world units, half the swing
 
-    static void Reflect(Fields<Balloon>& f);
+    static void Reflect(Fields<HorizontalSwing>& f);
     float Angle() const { return angle; }
 
     void Awake() override;
@@ -31,25 +33,10 @@ private:
     Vec2 center{};
     float angle = 0.0f;
 };
-
-// The balloon's mirror: between start x - 2 radius and start x, moving left first.
-class Bird : public Component {
-public:
-    float angularVelocity = 0.0f; // radians per second
-    float radius = 0.0f;          // world units, half the swing
-
-    static void Reflect(Fields<Bird>& f);
-    float Angle() const { return angle; }
-
-    void Awake() override;
-    void Start() override;
-    void Update() override;
-
-private:
-    Rigidbody2D* body = nullptr;
-    Vec2 center{};
-    float angle = 0.0f;
-};
+extern template class HorizontalSwing<-1>;
+extern template class HorizontalSwing<1>;
+using Balloon = HorizontalSwing<-1>;
+using Bird = HorizontalSwing<1>;
 
 // Sends `body` off to the right at the start.
 class BalloonBasket : public Component {
