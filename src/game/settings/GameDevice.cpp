@@ -3,6 +3,7 @@
 #include "devtools/SRHelper.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Platform.h"
+#include "services/remotesettings/RemoteSettings.h"
 
 #include <SDL.h>
 
@@ -11,10 +12,12 @@ namespace hk::GameDevice {
 namespace {
 SlowRule& CurrentRule()
 {
-    static SlowRule rule;
+    static SlowRule rule = DefaultRule();
     return rule;
 }
 } // namespace
+
+SlowRule DefaultRule() { return {RemoteSettings::DefaultSlowDeviceRAM, RemoteSettings::DefaultSlowDeviceGPUs}; }
 
 const SlowRule& Rule() { return CurrentRule(); }
 

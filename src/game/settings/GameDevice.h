@@ -14,11 +14,14 @@
 namespace hk::GameDevice {
 
 struct SlowRule {
-    int32_t slowDeviceRam = 2100;                                 // megabytes; less is slow
-    std::string slowDeviceGpus = "Adreno (TM) 615, Adreno (TM) 510"; // a name found inside is slow
+    int32_t slowDeviceRam = 0;  // megabytes; less is slow
+    std::string slowDeviceGpus; // a graphics-device name found inside is slow
 };
 
-// The rule in force; ApplyRule replaces it (the remote settings, once fetched) and raises RuleApplied.
+// The remote settings' built-in rule.
+SlowRule DefaultRule();
+// The rule in force (DefaultRule until replaced); ApplyRule replaces it (the remote settings, once
+// fetched) and raises RuleApplied.
 const SlowRule& Rule();
 void ApplyRule(SlowRule rule);
 inline Event<> RuleApplied;

@@ -26,7 +26,7 @@ TEST(GameSettings, TheMinorVersionIsTheVersionsFirstFourCharacters)
 
 TEST(GameDevice, SlowByMemoryOrByAListedGraphicsDevice)
 {
-    const hk::GameDevice::SlowRule rule; // the remote settings' defaults
+    const hk::GameDevice::SlowRule rule = hk::GameDevice::DefaultRule(); // the remote settings' defaults
     const struct {
         int memory;
         const char* gpu;
