@@ -11,6 +11,7 @@
 #include "game/ui/MainMenu.h"
 
 #include <string>
+#include <vector>
 
 namespace hk {
 
@@ -32,9 +33,31 @@ void LevelButton::Reflect(Fields<LevelButton>& f)
 
 void LevelButton::Start() { UpdateButton(); }
 
+namespace {
+std::vector<LevelButton*>& Enabled()
+{
+    static std::vector<LevelButton*> buttons;
+    return buttons;
+}
+} // namespace
+
 // Every show of the menu redraws the strip: the open and current levels may have changed.
-void LevelButton::OnEnable() { showSubscription = MainMenu::ShowStarted.Subscribe(this, &LevelButton::UpdateButton); }
-void LevelButton::OnDisable() { MainMenu::ShowStarted.Unsubscribe(showSubscription); }
+void LevelButton::OnEnable()
+{
+    showSubscription = MainMenu::ShowStarted.Subscribe(this, &LevelButton::UpdateButton);
+    Enabled().push_back(this);
+}
+
+void LevelButton::OnDisable()
+{
+    MainMenu::ShowStarted.Unsubscribe(showSubscription);
+    std::erase(Enabled(), this);
+}
+
+void LevelButton::UpdateAllButtons()
+{
+    for (LevelButton* b : Enabled()) b->UpdateButton();
+}
 
 bool LevelButton::Locked() const { return level > LevelsManager::OpenLevel(); }
 
@@ -92,5 +115,6 @@ void LevelPicture::Draw(SDL_Renderer* renderer)
 
 HK_REGISTER_COMPONENT(LevelButton);
 HK_REGISTER_COMPONENT(LevelPicture);
+HK_REGISTER_COMPONENT(LevelsEditorSetup);
 
 } // namespace hk

@@ -34,6 +34,9 @@ public:
 
     void UpdateButton();
     void OnMainMenuShow() { UpdateButton(); }
+    // Every enabled card redraws at once: the developer options call it after unlocking or locking
+    // every level, so the strip shows it without being reopened.
+    static void UpdateAllButtons();
     void OnLevelButtonClick();
 
     static void Reflect(Fields<LevelButton>& f);
@@ -44,6 +47,12 @@ public:
 private:
     Task Press();
     int showSubscription = 0;
+};
+
+// Marks the level strip for the level editor; it does nothing in the running game.
+class LevelsEditorSetup : public Component {
+public:
+    static void Reflect(Fields<LevelsEditorSetup>&) {}
 };
 
 // The picture of a level, as LevelButtonsScroll's picture cache holds it; drawn grey while

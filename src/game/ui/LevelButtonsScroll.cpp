@@ -48,6 +48,8 @@ void LevelButtonsScroll::Awake()
         maxVisibleCards = std::max(maxVisibleCards, 1);
     }
     BuildButtons();
+    // A notch of the mouse wheel moves one card: a smaller step would settle back where it was.
+    if (scrollRect) scrollRect->scrollSensitivity = Pitch() / ScrollRect::WheelStep;
     const int32_t levels = std::max(LevelsManager::MaxLevel(), 1);
     tickScrollValueDelta = 1.0f / static_cast<float>(levels) / static_cast<float>(TicksPerLevelButton);
     showSubscription = MainMenu::ShowStarted.Subscribe(this, &LevelButtonsScroll::OnMainMenuShowStarted);
