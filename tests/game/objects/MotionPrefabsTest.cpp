@@ -1,5 +1,5 @@
-// The shipped prefabs of the motion kit: each builds with its component where a level expects it,
-// a bad scene value is a load error naming its field, and the ones with a mechanism of their own
+// The shipped prefabs of the motion kit (ObjectPrefabs checks that each carries its component): a
+// bad scene value is a load error naming its field, and the ones with a mechanism of their own
 // work as dropped into a scene (the fan throws the character up, the pool lets its shoal loose,
 // the mover swings about where it stands, the rope's art spans its joint, the bridge alarms).
 #include "engine/physics/Joint2D.h"
@@ -17,48 +17,6 @@ namespace {
 using nlohmann::json;
 using test::ObjectsWorld;
 using Strings = std::vector<std::string>;
-
-bool HasComponent(const GameObject& o, const std::string& type)
-{
-    for (const auto& c : o.Components()) {
-        if (c->TypeName() == type) return true;
-    }
-    return false;
-}
-
-TEST(MotionPrefabs, EachBuildsWithItsComponentInPlace)
-{
-    const struct {
-        const char* prefab;
-        const char* path; // from the instance root
-        const char* component;
-    } cases[] = {
-        {"Mover", "", "MoveLeftRight"},
-        {"Spinner", "", "KinematicBodyVelocity"},
-        {"FleeingChick", "", "RunFromPlayer"},
-        {"AlarmBridge", "Plank", "RunFromPlayerOnMove"},
-        {"AlarmArea", "", "RunFromPlayerTrigger"},
-        {"Piranha", "", "FollowPlayer"},
-        {"PiranhaPond", "", "FollowPlayerTrigger"},
-        {"PiranhaPond", "Piranha", "FollowPlayer"},
-        {"PiranhaPool", "", "FollowPlayerFishesTrigger"},
-        {"PiranhaPool", "", "Water"},
-        {"Fan", "", "Fans"},
-        {"LowGravity", "", "GravityOverride"},
-        {"CappedWheel", "", "LimitAngularVelocity"},
-        {"Roller", "Face", "FollowTransform"},
-        {"DistanceRope", "", "DrawDistance"},
-        {"DistanceRope", "Weight", "DistanceJoint2D"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.prefab << "/" << c.path);
-        ObjectsWorld w;
-        w.Build(json::array({{{"prefab", c.prefab}, {"name", "It"}}}));
-        GameObject* at = w.Find("It")->FindChild(c.path);
-        ASSERT_NE(at, nullptr);
-        EXPECT_TRUE(HasComponent(*at, c.component));
-    }
-}
 
 TEST(MotionPrefabs, AScenesValueOutOfRangeIsALoadErrorNamingItsField)
 {

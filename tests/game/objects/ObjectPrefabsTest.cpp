@@ -51,6 +51,23 @@ TEST(ObjectPrefabs, EachBuildsWithItsComponentInPlace)
         {"Coach", "", "Coach"},
         {"CandyBlock", "", "BoxCollider2D"},
         {"Skittle", "", "Rigidbody2D"},
+        // The motion kit.
+        {"Mover", "", "MoveLeftRight"},
+        {"Spinner", "", "KinematicBodyVelocity"},
+        {"FleeingChick", "", "RunFromPlayer"},
+        {"AlarmBridge", "Plank", "RunFromPlayerOnMove"},
+        {"AlarmArea", "", "RunFromPlayerTrigger"},
+        {"Piranha", "", "FollowPlayer"},
+        {"PiranhaPond", "", "FollowPlayerTrigger"},
+        {"PiranhaPond", "Piranha", "FollowPlayer"},
+        {"PiranhaPool", "", "FollowPlayerFishesTrigger"},
+        {"PiranhaPool", "", "Water"},
+        {"Fan", "", "Fans"},
+        {"LowGravity", "", "GravityOverride"},
+        {"CappedWheel", "", "LimitAngularVelocity"},
+        {"Roller", "Face", "FollowTransform"},
+        {"DistanceRope", "", "DrawDistance"},
+        {"DistanceRope", "Weight", "DistanceJoint2D"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.prefab);
