@@ -8,22 +8,13 @@
 
 namespace hk {
 
-namespace {
-// An object watched through one of its components; one without components (a bare group) cannot
-// be watched and counts as there while not marked destroyed.
-bool Present(const WatchedObject& w) { return w.alive ? w.Exists() : w.object && !w.object->IsDestroyed(); }
-} // namespace
-
 // --- FollowTransform -----------------------------------------------------------------------------
 
 void FollowTransform::Reflect(Fields<FollowTransform>& f) { f.Field("target", &FollowTransform::target); }
 
-void FollowTransform::Start() { followed = WatchedObject::Of(target); }
-
 void FollowTransform::LateUpdate()
 {
-    if (!Present(followed)) return;
-    transform().SetPosition(followed.object->transform.Position());
+    if (target) transform().SetPosition(target->transform.Position());
 }
 
 // --- DrawDistance --------------------------------------------------------------------------------
@@ -38,25 +29,20 @@ void DrawDistance::Reflect(Fields<DrawDistance>& f)
 
 void DrawDistance::Start()
 {
-    rope = WatchedObject::Of(ropeSprite);
-    anchorEnd = WatchedObject::Of(anchorMarker);
-    connectedEnd = WatchedObject::Of(connectedAnchorMarker);
     if (!distanceJoint) return;
-    jointAlive = distanceJoint->TaskOwnerToken();
-    jointObject = &distanceJoint->gameObject();
-    if (Rigidbody2D* connected = distanceJoint->ConnectedBody()) connectedObject = WatchedObject::Of(&connected->gameObject());
+    if (Rigidbody2D* connected = distanceJoint->ConnectedBody()) connectedObject = &connected->gameObject();
 }
 
 void DrawDistance::LateUpdate()
 {
-    if (!jointAlive || !*jointAlive) return;
-    const Vec2 a = jointObject->transform.TransformPoint(distanceJoint->Anchor());
+    if (!distanceJoint) return;
+    const Vec2 a = distanceJoint->transform().TransformPoint(distanceJoint->Anchor());
     // A connected body that is gone leaves the joint holding to the world at the raw anchor.
-    const bool connected = Present(connectedObject) && distanceJoint->ConnectedBody();
-    const Vec2 b = connected ? connectedObject.object->transform.TransformPoint(distanceJoint->ConnectedAnchor())
+    const bool connected = connectedObject && distanceJoint->ConnectedBody();
+    const Vec2 b = connected ? connectedObject->transform.TransformPoint(distanceJoint->ConnectedAnchor())
                              : distanceJoint->ConnectedAnchor();
-    if (Present(rope)) {
-        Transform& t = rope.object->transform;
+    if (ropeSprite) {
+        Transform& t = ropeSprite->transform;
         const Vec2 along = b - a;
         const float length = along.Length();
         t.SetPosition(a);
@@ -64,8 +50,8 @@ void DrawDistance::LateUpdate()
         if (length > 0.0f) t.SetRotation(std::atan2(along.y, along.x) * Rad2Deg - 90.0f);
         t.localScale = {1.0f, length * RopeLengthScale};
     }
-    if (Present(anchorEnd)) anchorEnd.object->transform.SetPosition(a);
-    if (Present(connectedEnd)) connectedEnd.object->transform.SetPosition(b);
+    if (anchorMarker) anchorMarker->transform.SetPosition(a);
+    if (connectedAnchorMarker) connectedAnchorMarker->transform.SetPosition(b);
 }
 
 HK_REGISTER_COMPONENT(FollowTransform);

@@ -3,10 +3,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/data/Registry.h"
-#include "game/player/PlayerEyes.h"
-
-#include <memory>
 
 namespace hk {
 
@@ -15,15 +13,11 @@ class DistanceJoint2D;
 // Puts its own object on the target's world position every frame; rotation and scale stay its own.
 class FollowTransform : public Component {
 public:
-    GameObject* target = nullptr;
+    Ref<GameObject> target; // may be empty, or destroyed: then it stays where it is
 
     static void Reflect(Fields<FollowTransform>& f);
 
-    void Start() override;
     void LateUpdate() override;
-
-private:
-    WatchedObject followed;
 };
 
 // Stretches `ropeSprite` from the joint's anchor to its connected anchor. The sprite's art is one
@@ -33,10 +27,11 @@ public:
     // Rope sprite length units per world unit (128 / 21).
     static constexpr float RopeLengthScale = 6.095238f;
 
-    DistanceJoint2D* distanceJoint = nullptr; // may be left empty: then nothing is drawn
-    GameObject* ropeSprite = nullptr;
-    GameObject* anchorMarker = nullptr;          // on the joint's own end
-    GameObject* connectedAnchorMarker = nullptr; // on the connected body's end
+    // May be left empty: then nothing is drawn. A joint that breaks is destroyed: drawing stops.
+    Ref<DistanceJoint2D> distanceJoint;
+    Ref<GameObject> ropeSprite;
+    Ref<GameObject> anchorMarker;          // on the joint's own end
+    Ref<GameObject> connectedAnchorMarker; // on the connected body's end
 
     static void Reflect(Fields<DrawDistance>& f);
 
@@ -44,10 +39,7 @@ public:
     void LateUpdate() override;
 
 private:
-    std::shared_ptr<bool> jointAlive; // a joint that breaks is destroyed: stop drawing it then
-    GameObject* jointObject = nullptr;
-    WatchedObject connectedObject;    // the connected body's object at start, if any
-    WatchedObject rope, anchorEnd, connectedEnd;
+    Ref<GameObject> connectedObject; // the connected body's object at start, if any
 };
 
 } // namespace hk

@@ -1,7 +1,6 @@
 // LimitAngularVelocity: the spin cap.
 #include "game/objects/BodyLimits.h"
 
-#include "engine/data/FieldChecks.h"
 #include "game/objects/OwnBody.h"
 
 #include <algorithm>
@@ -11,7 +10,7 @@ namespace hk {
 
 void LimitAngularVelocity::Reflect(Fields<LimitAngularVelocity>& f)
 {
-    f.Field("maxAngularVelocity", &LimitAngularVelocity::maxAngularVelocity, Check::NonNegative);
+    f.Field("maxAngularVelocity", &LimitAngularVelocity::maxAngularVelocity).Min(0);
 }
 
 void LimitAngularVelocity::Start() { body = OwnBody(*this); }

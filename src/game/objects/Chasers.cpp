@@ -1,7 +1,6 @@
 // Chasing fishes and the triggers that let them loose.
 #include "game/objects/Chasers.h"
 
-#include "engine/data/FieldChecks.h"
 #include "engine/physics/Collider2D.h"
 #include "game/audio/AudioManager.h"
 #include "game/objects/OwnBody.h"
@@ -14,7 +13,7 @@ namespace hk {
 
 void FollowPlayer::Reflect(Fields<FollowPlayer>& f)
 {
-    f.Field("acceleration", &FollowPlayer::acceleration, Check::Finite);
+    f.Field("acceleration", &FollowPlayer::acceleration);
 }
 
 void FollowPlayer::Start()
@@ -53,16 +52,14 @@ void FollowPlayerTrigger::Reflect(Fields<FollowPlayerTrigger>& f)
     f.Field("playerBody", &FollowPlayerTrigger::playerBody);
 }
 
-void FollowPlayerTrigger::Awake() { followAlive = followPlayer ? followPlayer->TaskOwnerToken() : nullptr; }
-
 void FollowPlayerTrigger::OnTriggerEnter(Collider2D& other)
 {
     if (done || !IsActiveAndEnabled()) return;
     // The body of the entering collider's own object: a collider on a child of the character
     // (its eyes, its hook) is not the character.
     const Rigidbody2D* entering = other.gameObject().GetComponent<Rigidbody2D>();
-    if (!entering || entering != playerBody) return;
-    if (followAlive && *followAlive) followPlayer->SetEnabled(true);
+    if (!entering || entering != playerBody.get()) return;
+    if (followPlayer) followPlayer->SetEnabled(true);
     AudioManager::Play("Piranhas");
     done = true;
 }
@@ -74,19 +71,13 @@ void FollowPlayerFishesTrigger::Reflect(Fields<FollowPlayerFishesTrigger>& f)
     f.Field("followPlayerComponents", &FollowPlayerFishesTrigger::followPlayerComponents);
 }
 
-void FollowPlayerFishesTrigger::Awake()
-{
-    alive.clear();
-    for (FollowPlayer* fish : followPlayerComponents) alive.push_back(fish ? fish->TaskOwnerToken() : nullptr);
-}
-
 void FollowPlayerFishesTrigger::OnTriggerEnter(Collider2D& other)
 {
     if (done || !IsActiveAndEnabled()) return;
     const Rigidbody2D* entering = other.AttachedRigidbody();
     if (!entering || entering != PlayerBody::Body()) return;
-    for (size_t i = 0; i < followPlayerComponents.size(); ++i) {
-        if (alive[i] && *alive[i]) followPlayerComponents[i]->SetEnabled(true);
+    for (FollowPlayer* fish : followPlayerComponents) {
+        if (fish) fish->SetEnabled(true);
     }
     AudioManager::Play("Piranhas");
     done = true;

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/data/Registry.h"
 
-#include <memory>
 #include <vector>
 
 namespace hk {
@@ -39,34 +39,30 @@ private:
 // Lets one fish loose when the player's body (given here) enters its trigger.
 class FollowPlayerTrigger : public Component {
 public:
-    FollowPlayer* followPlayer = nullptr;
-    Rigidbody2D* playerBody = nullptr;
+    Ref<FollowPlayer> followPlayer;
+    Ref<Rigidbody2D> playerBody;
 
     static void Reflect(Fields<FollowPlayerTrigger>& f);
     bool Done() const { return done; }
 
-    void Awake() override;
     void OnTriggerEnter(Collider2D& other) override;
 
 private:
     bool done = false;
-    std::shared_ptr<bool> followAlive; // the fish may be destroyed before the player comes
 };
 
 // Lets a whole shoal loose when the character's body enters its trigger.
 class FollowPlayerFishesTrigger : public Component {
 public:
-    std::vector<FollowPlayer*> followPlayerComponents;
+    std::vector<Ref<FollowPlayer>> followPlayerComponents; // entries may be empty or destroyed
 
     static void Reflect(Fields<FollowPlayerFishesTrigger>& f);
     bool Done() const { return done; }
 
-    void Awake() override;
     void OnTriggerEnter(Collider2D& other) override;
 
 private:
     bool done = false;
-    std::vector<std::shared_ptr<bool>> alive; // one for each fish of the list
 };
 
 } // namespace hk

@@ -1,7 +1,6 @@
 // Fans: the start-up hum and the throw of the player and the candy.
 #include "game/objects/Fans.h"
 
-#include "engine/data/FieldChecks.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/audio/AudioManager.h"
@@ -10,7 +9,7 @@
 
 namespace hk {
 
-void Fans::Reflect(Fields<Fans>& f) { f.Field("jumpVelocity", &Fans::jumpVelocity, Check::Finite); }
+void Fans::Reflect(Fields<Fans>& f) { f.Field("jumpVelocity", &Fans::jumpVelocity); }
 
 void Fans::Start()
 {

@@ -1,7 +1,6 @@
 // Fleeing creatures and the two alarms that set them running.
 #include "game/objects/Fleeing.h"
 
-#include "engine/data/FieldChecks.h"
 #include "engine/physics/Collision2D.h"
 #include "game/audio/AudioManager.h"
 #include "game/objects/OwnBody.h"
@@ -13,9 +12,9 @@ namespace hk {
 void RunFromPlayer::Reflect(Fields<RunFromPlayer>& f)
 {
     f.Field("run", &RunFromPlayer::run);
-    f.Field("direction", &RunFromPlayer::direction, Check::FiniteVec2);
-    f.Field("runAcceleration", &RunFromPlayer::runAcceleration, Check::Finite);
-    f.Field("jumpVelocity", &RunFromPlayer::jumpVelocity, Check::Finite);
+    f.Field("direction", &RunFromPlayer::direction);
+    f.Field("runAcceleration", &RunFromPlayer::runAcceleration);
+    f.Field("jumpVelocity", &RunFromPlayer::jumpVelocity);
 }
 
 void RunFromPlayer::Start()
@@ -38,18 +37,12 @@ void RunFromPlayer::OnCollisionStay(const Collision2D& collision)
     body->SetVelocity({body->Velocity().x, jumpVelocity});
 }
 
-// --- Alarmed -------------------------------------------------------------------------------------
+// --- The alarms ----------------------------------------------------------------------------------
 
-void Alarmed::Watch(std::array<RunFromPlayer*, 3> creatures)
+void Alarm(const std::array<Ref<RunFromPlayer>, 3>& creatures)
 {
-    runners = creatures;
-    for (size_t i = 0; i < runners.size(); ++i) alive[i] = runners[i] ? runners[i]->TaskOwnerToken() : nullptr;
-}
-
-void Alarmed::Alarm() const
-{
-    for (size_t i = 0; i < runners.size(); ++i) {
-        if (alive[i] && *alive[i]) runners[i]->run = true;
+    for (RunFromPlayer* creature : creatures) {
+        if (creature) creature->run = true;
     }
 }
 
@@ -60,21 +53,17 @@ void RunFromPlayerOnMove::Reflect(Fields<RunFromPlayerOnMove>& f)
     f.Field("runFromPlayer1", &RunFromPlayerOnMove::runFromPlayer1);
     f.Field("runFromPlayer2", &RunFromPlayerOnMove::runFromPlayer2);
     f.Field("runFromPlayer3", &RunFromPlayerOnMove::runFromPlayer3);
-    f.Field("moveVelocity", &RunFromPlayerOnMove::moveVelocity, Check::NonNegative);
+    f.Field("moveVelocity", &RunFromPlayerOnMove::moveVelocity).Min(0);
 }
 
-void RunFromPlayerOnMove::Awake()
-{
-    body = OwnBody(*this);
-    creatures.Watch({runFromPlayer1, runFromPlayer2, runFromPlayer3});
-}
+void RunFromPlayerOnMove::Awake() { body = OwnBody(*this); }
 
 void RunFromPlayerOnMove::Update()
 {
     if (done || !body) return;
     if (body->Velocity().Length() <= moveVelocity) return;
     AudioManager::Play("Bridge");
-    creatures.Alarm();
+    Alarm({runFromPlayer1, runFromPlayer2, runFromPlayer3});
     done = true;
 }
 
@@ -87,12 +76,10 @@ void RunFromPlayerTrigger::Reflect(Fields<RunFromPlayerTrigger>& f)
     f.Field("runFromPlayer3", &RunFromPlayerTrigger::runFromPlayer3);
 }
 
-void RunFromPlayerTrigger::Awake() { creatures.Watch({runFromPlayer1, runFromPlayer2, runFromPlayer3}); }
-
 void RunFromPlayerTrigger::OnTriggerEnter(Collider2D&)
 {
     if (done || !IsActiveAndEnabled()) return;
-    creatures.Alarm();
+    Alarm({runFromPlayer1, runFromPlayer2, runFromPlayer3});
     done = true;
 }
 

@@ -5,10 +5,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/data/Registry.h"
 
 #include <array>
-#include <memory>
 
 namespace hk {
 
@@ -35,25 +35,16 @@ private:
     Vec2 directionNormalized{};
 };
 
-// Up to three creatures, each of which may be left empty; a creature destroyed meanwhile (fallen off
-// the field) is skipped.
-class Alarmed {
-public:
-    void Watch(std::array<RunFromPlayer*, 3> creatures);
-    // Sets `run` on every creature still there.
-    void Alarm() const;
-
-private:
-    std::array<RunFromPlayer*, 3> runners{};
-    std::array<std::shared_ptr<bool>, 3> alive{};
-};
+// Sets `run` on each of up to three creatures that is named and still there: a reference may be
+// left empty, and a creature may have been destroyed meanwhile (fallen off the field).
+void Alarm(const std::array<Ref<RunFromPlayer>, 3>& creatures);
 
 // Alarms its creatures once its own body moves faster than `moveVelocity`.
 class RunFromPlayerOnMove : public Component {
 public:
-    RunFromPlayer* runFromPlayer1 = nullptr;
-    RunFromPlayer* runFromPlayer2 = nullptr;
-    RunFromPlayer* runFromPlayer3 = nullptr;
+    Ref<RunFromPlayer> runFromPlayer1;
+    Ref<RunFromPlayer> runFromPlayer2;
+    Ref<RunFromPlayer> runFromPlayer3;
     float moveVelocity = 0.0f; // units per second
 
     static void Reflect(Fields<RunFromPlayerOnMove>& f);
@@ -65,25 +56,22 @@ public:
 private:
     bool done = false;
     Rigidbody2D* body = nullptr;
-    Alarmed creatures;
 };
 
 // Alarms its creatures, silently, when anything first enters its trigger.
 class RunFromPlayerTrigger : public Component {
 public:
-    RunFromPlayer* runFromPlayer1 = nullptr;
-    RunFromPlayer* runFromPlayer2 = nullptr;
-    RunFromPlayer* runFromPlayer3 = nullptr;
+    Ref<RunFromPlayer> runFromPlayer1;
+    Ref<RunFromPlayer> runFromPlayer2;
+    Ref<RunFromPlayer> runFromPlayer3;
 
     static void Reflect(Fields<RunFromPlayerTrigger>& f);
     bool Done() const { return done; }
 
-    void Awake() override;
     void OnTriggerEnter(Collider2D& other) override;
 
 private:
     bool done = false;
-    Alarmed creatures;
 };
 
 } // namespace hk

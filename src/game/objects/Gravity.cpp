@@ -1,14 +1,13 @@
 // GravityOverride: sets and restores the physics world's gravity.
 #include "game/objects/Gravity.h"
 
-#include "engine/data/FieldChecks.h"
 #include "engine/physics/Physics2D.h"
 
 namespace hk {
 
 void GravityOverride::Reflect(Fields<GravityOverride>& f)
 {
-    f.Field("gravity", &GravityOverride::gravity, Check::FiniteVec2);
+    f.Field("gravity", &GravityOverride::gravity);
 }
 
 void GravityOverride::OnEnable() { Physics2D::SetGravity(gravity); }

@@ -12,8 +12,8 @@ namespace hk {
 
 void MoveLeftRight::Reflect(Fields<MoveLeftRight>& f)
 {
-    f.Field("moveAcceleration", &MoveLeftRight::moveAcceleration, Check::Finite);
-    f.Field("changeDirectionTime", &MoveLeftRight::changeDirectionTime, Check::NonNegative);
+    f.Field("moveAcceleration", &MoveLeftRight::moveAcceleration);
+    f.Field("changeDirectionTime", &MoveLeftRight::changeDirectionTime).Min(0);
     f.Field("startDirection", &MoveLeftRight::startDirection, Check::OneOf({-1, 1}));
 }
 
@@ -43,8 +43,8 @@ void MoveLeftRight::Update()
 
 void KinematicBodyVelocity::Reflect(Fields<KinematicBodyVelocity>& f)
 {
-    f.Field("velocity", &KinematicBodyVelocity::velocity, Check::FiniteVec2);
-    f.Field("angularVelocity", &KinematicBodyVelocity::angularVelocity, Check::Finite);
+    f.Field("velocity", &KinematicBodyVelocity::velocity);
+    f.Field("angularVelocity", &KinematicBodyVelocity::angularVelocity);
 }
 
 void KinematicBodyVelocity::Start()
