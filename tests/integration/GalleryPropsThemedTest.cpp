@@ -1,6 +1,6 @@
 // The themed props' gallery in the real game: it boots headless and plays 30 s of game time with
 // no error and no missing colour in the log, its shooters fire on their own, and the character,
-// hooked to the spider and let go, drops by the coffin and sets it off.
+// hooked to the vase and reeled in against it, knocks it off its hinge.
 #include "support/RunGame.h"
 
 #include <algorithm>
@@ -15,8 +15,8 @@ using hk::test::GameRun;
 TEST(GalleryPropsThemed, PlaysThirtySecondsCleanlyAndItsPropsAnswer)
 {
     std::string data = hk::test::FreshFolder("gallery_props_themed");
-    // The spider hangs over the coffin: swing on it, let go over the coffin's trigger.
-    std::string input = hk::test::WriteFile(data, "spider.input", "0.5 downw 1 -8.2 3.4\n3.0 up 1\n");
+    // The vase's left flank, past the end of its shelf, from where the character starts.
+    std::string input = hk::test::WriteFile(data, "vase.input", "0.5 downw 1 0.25 -0.95\n4.0 up 1\n");
     GameRun run = hk::test::RunHookling({"--headless", "--scene", "GalleryPropsThemed", "--seconds", "30", "--trace",
                                          "--data-dir", data, "--input", input});
     ASSERT_EQ(run.status, 0) << run.stderrText;
@@ -31,7 +31,7 @@ TEST(GalleryPropsThemed, PlaysThirtySecondsCleanlyAndItsPropsAnswer)
     // Three bullets, every 2 s from 1 s on; three snowballs, every 3 s from 1.5 s on.
     EXPECT_GE(count("Fire"), 40);
     EXPECT_GE(count("AppleFail"), 27);
-    EXPECT_EQ(count("ButtonCancel"), 1);
+    EXPECT_EQ(count("Vase"), 1);
     std::vector<std::string> stuck;
     for (const auto& line : run.OfKind("hook")) {
         if (line["state"] == "StickHit") stuck.push_back(line["state"]);
