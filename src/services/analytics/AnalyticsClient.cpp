@@ -3,6 +3,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Device.h"
 #include "services/analytics/Endpoints.h"
+#include "services/core/NameTable.h"
 
 #include <array>
 #include <utility>
@@ -28,24 +29,9 @@ std::unique_ptr<AnalyticsClient>& AnalyticsSlot()
 }
 } // namespace
 
-const char* ToText(DependencyStatus status)
-{
-    for (const auto& [s, name] : DependencyNames) {
-        if (s == status) return name;
-    }
-    return "UnavailableOther";
-}
+const char* ToText(DependencyStatus status) { return NameOf(DependencyNames, status, "UnavailableOther"); }
 
-bool FromText(const std::string& text, DependencyStatus& out)
-{
-    for (const auto& [s, name] : DependencyNames) {
-        if (text == name) {
-            out = s;
-            return true;
-        }
-    }
-    return false;
-}
+bool FromText(const std::string& text, DependencyStatus& out) { return ValueOf(DependencyNames, text, out); }
 
 void OutboxAnalyticsClient::CheckAndFixDependencies(Checked done)
 {

@@ -9,10 +9,10 @@
 #include "services/analytics/FirebaseManager.h"
 #include "services/attribution/TenjinManager.h"
 #include "services/core/GameHooks.h"
+#include "services/core/NameTable.h"
 #include "services/flavour/GameVersion.h"
 #include "services/remotesettings/RemoteSettings.h"
 
-#include <charconv>
 
 namespace hk {
 
@@ -33,13 +33,6 @@ bool ApplovinFlow::Completed()
     bool hasConsentFlow = (GameVersion::IsAndroidGooglePlayVersion() && !GameVersion::IsTvDevice()) ||
                           GameVersion::IsIOSAppStoreVersion();
     return !hasConsentFlow;
-}
-
-std::string AnalyticsManager::FloatText(float value)
-{
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
 void AnalyticsManager::Start() { StartSequence(); }

@@ -35,8 +35,6 @@ public:
     // "Lev20 AchA 1234s!" and its log sentence.
     static std::string GetLevelAchievementText(char letter, int32_t threshold);
     static std::string GetLevelAchievementLog(char letter, int32_t threshold);
-    // The default float-to-text conversion of the console ("12.34", "5").
-    static std::string FloatText(float value);
 
     void Start() override;
     void Update() override;

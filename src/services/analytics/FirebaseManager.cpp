@@ -86,7 +86,8 @@ void FirebaseManager::SendLevelAchievement(char letter)
     // Read when the report is made: a player whose totals were not counted from the first level
     // sends no achievements.
     if (!GameHooks::Current().totalsFromStart()) return;
-    std::string event = std::string("fb_level_achievement_time_") + static_cast<char>(letter - 'A' + 'a');
+    std::string event = "fb_level_achievement_time_";
+    event += static_cast<char>(letter - 'A' + 'a');
     // The total is read when the event leaves, not when it was reported.
     Report(event, [] { return Parameters{{TotalGameTimeParameter, int64_t{GameHooks::Current().totalGameTime()}}}; });
 }

@@ -168,7 +168,7 @@ void TenjinManager::SetUserId(const std::string& id)
     SRHelper::DebugLog("Tenjin", "UserId", "is set to " + id);
 }
 
-Task TenjinManager::SendSequence(std::string event)
+Task TenjinManager::SendSequence(const char* event)
 {
     co_await WaitForInitialized();
     TenjinInstance().SendEvent(event);
@@ -178,7 +178,9 @@ void TenjinManager::SendLevelMarkerA() { SendSequence("tj_level_marker_a"); }
 
 void TenjinManager::SendLevelAchievement(char letter)
 {
-    SendSequence(std::string("tj_level_achievement_") + static_cast<char>(letter - 'A' + 'a'));
+    static constexpr const char* Events[] = {"tj_level_achievement_a", "tj_level_achievement_b", "tj_level_achievement_c",
+                                             "tj_level_achievement_d", "tj_level_achievement_e", "tj_level_achievement_f"};
+    SendSequence(Events[letter - 'A']);
 }
 
 int32_t TenjinManager::CVLevelCompleteMarkerA() { return RemoteSettings::CVLevelCompleteMarkerA; }

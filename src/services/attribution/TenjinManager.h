@@ -64,7 +64,7 @@ struct TenjinManager {
 
 private:
     static Task ConnectSequence();
-    static Task SendSequence(std::string event);
+    static Task SendSequence(const char* event); // one of the table's names (static storage)
     static void Status(const std::string& text, const std::string& log = {});
 
     // The records arrive from the client, maybe on another thread: guarded, and only stored there.

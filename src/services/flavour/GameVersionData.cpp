@@ -1,6 +1,7 @@
 #include "services/flavour/GameVersionData.h"
 
 #include "engine/data/Content.h"
+#include "services/core/NameTable.h"
 
 #include <array>
 #include <utility>
@@ -19,24 +20,9 @@ constexpr std::array<std::pair<BuildVersionType, const char*>, 6> FlavourNames{{
 constexpr const char* AssetName = "GameVersionData";
 } // namespace
 
-const char* ToText(BuildVersionType type)
-{
-    for (const auto& [t, name] : FlavourNames) {
-        if (t == type) return name;
-    }
-    return "Undefined";
-}
+const char* ToText(BuildVersionType type) { return NameOf(FlavourNames, type, "Undefined"); }
 
-bool FromText(const std::string& text, BuildVersionType& out)
-{
-    for (const auto& [t, name] : FlavourNames) {
-        if (text == name) {
-            out = t;
-            return true;
-        }
-    }
-    return false;
-}
+bool FromText(const std::string& text, BuildVersionType& out) { return ValueOf(FlavourNames, text, out); }
 
 bool GameVersionData::Load(const std::string& flavour, GameVersionData& out, std::string& error)
 {

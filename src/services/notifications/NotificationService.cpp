@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Device.h"
+#include "services/core/NameTable.h"
 
 #include <array>
 #include <ctime>
@@ -50,24 +51,9 @@ std::string LocalTimeText(std::chrono::system_clock::time_point t)
 
 } // namespace
 
-const char* ToText(PermissionStatus status)
-{
-    for (const auto& [s, name] : PermissionNames) {
-        if (s == status) return name;
-    }
-    return "NotRequested";
-}
+const char* ToText(PermissionStatus status) { return NameOf(PermissionNames, status, "NotRequested"); }
 
-bool FromText(const std::string& text, PermissionStatus& out)
-{
-    for (const auto& [s, name] : PermissionNames) {
-        if (text == name) {
-            out = s;
-            return true;
-        }
-    }
-    return false;
-}
+bool FromText(const std::string& text, PermissionStatus& out) { return ValueOf(PermissionNames, text, out); }
 
 bool ScheduleFileNotifications::CheckProfile(std::string& error)
 {

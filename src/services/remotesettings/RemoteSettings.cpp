@@ -6,10 +6,10 @@
 #include "engine/platform/LaunchOptions.h"
 #include "services/connectivity/Internet.h"
 #include "services/core/GameHooks.h"
+#include "services/core/NameTable.h"
 #include "services/flavour/GameVersion.h"
 #include "services/identity/PlayerServices.h"
 
-#include <charconv>
 
 namespace hk {
 
@@ -25,7 +25,7 @@ constexpr const char* AppStoreCVMarkerKey = "AppStoreCVLevelCompleteMarkerA";
 
 void Variable(const std::string& text) { SRHelper::DebugLog("Remote Settings", "Variable", text); }
 void Variable(const std::string& key, int32_t value) { Variable(key + " = " + std::to_string(value)); }
-void Variable(const std::string& key, float value) { Variable(key + " = " + RemoteSettings::FloatText(value)); }
+void Variable(const std::string& key, float value) { Variable(key + " = " + FloatText(value)); }
 void Variable(const std::string& key, const std::string& value) { Variable(key + " = " + value); }
 
 // Without --remote-config there is no server to ask: the fetch fails at once.
@@ -93,13 +93,6 @@ void RemoteSettings::ResetForTests()
     RetentionDaysNotification5 = 30;
     IsFetched = false;
     Fetched.Clear();
-}
-
-std::string RemoteSettings::FloatText(float value)
-{
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
 void RemoteSettings::Status(const std::string& text, const std::string& log)

@@ -52,9 +52,6 @@ public:
     // Back to the built-in defaults (tests; a run never goes back).
     static void ResetForTests();
 
-    // The default float-to-text conversion of the log lines: "1", "2.5", "0.999".
-    static std::string FloatText(float value);
-
     void Start() override;
 
 private:
