@@ -294,6 +294,12 @@ TEST(ServicesGame, WhatCouldNotBeSentIsSentAtTheNextLaunchAndNoIdOrKeyIsWrittenA
     auto first = RunHookling({"--headless", "--seconds", "10", "--trace", "--data-dir", data, "--device", device,
                               "--open-level", "2", "--input", script, "--analytics-endpoint", nowhere});
     ASSERT_EQ(first.status, 0) << first.stderrText;
+    auto readPlayerId = [&] {
+        hk::PrefsStoreDef def;
+        def.path = data + "/cloud.dat";
+        return hk::PrefsStore(def).FindText("PlayerId");
+    };
+    std::optional<std::string> firstId = readPlayerId();
     std::string kept = Slurp(data + "/analytics-outbox.jsonl");
     EXPECT_NE(kept.find("\"levelCompleted\""), std::string::npos) << kept;
 
@@ -305,12 +311,11 @@ TEST(ServicesGame, WhatCouldNotBeSentIsSentAtTheNextLaunchAndNoIdOrKeyIsWrittenA
     EXPECT_NE(server.Received()[0].body.find("levelCompleted"), std::string::npos);
     EXPECT_EQ(Slurp(data + "/analytics-outbox.jsonl"), "");
 
-    // The anonymous player id lives only, enciphered, in the account file.
-    hk::PrefsStoreDef def;
-    def.path = data + "/cloud.dat";
-    hk::PrefsStore account(def);
-    std::optional<std::string> playerId = account.FindText("PlayerId");
+    // The anonymous player id is made once, kept across launches, and lives only, enciphered, in
+    // the account file.
+    std::optional<std::string> playerId = readPlayerId();
     ASSERT_TRUE(playerId && playerId->size() == 32);
+    EXPECT_EQ(playerId, firstId);
     std::string everything = Slurp(data + "/hookling.log") + first.stderrText + second.stderrText;
     for (const auto& run : {&first, &second}) {
         for (const auto& l : run->trace) everything += l.dump() + "\n";
