@@ -15,12 +15,7 @@ namespace hk {
 
 namespace {
 
-// A press closer to the character than this (squared units) has no direction: fire straight up.
-constexpr float DegenerateDirectionSquared = 1e-10f;
 constexpr Vec2 StraightUp{0.0f, 1.0f};
-// Below this cosine between the flight and the surface normal (about 87 degrees off), the flight
-// runs along the surface rather than into it.
-constexpr float GrazingCosine = 0.05f;
 
 const std::string NoState;
 

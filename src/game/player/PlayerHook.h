@@ -27,12 +27,19 @@ class StateMachine;
 
 class PlayerHook : public Component {
 public:
+    // The hook's tuning, all in one place. The rope's reel speed and pull live in the character
+    // prefab (the slider joint's motor on RopeStart), its speed cap on PlayerBody.
     static constexpr float ForwardFlightVelocity = 22.0f;  // world units per second, outgoing
     static constexpr float BackwardFlightVelocity = 22.0f; // world units per second, returning
     static constexpr float MinDistance = 0.5f;             // the returning hook is home nearer than this
     static constexpr float MaxDistance = 11.6666f;         // the outgoing hook turns back beyond this
     static constexpr float BounceForce = 10.0f;            // impulse (newton-seconds) on a body bounced off
     static constexpr float BounceDelay = 0.5f;             // seconds of scaled time a held finger waits after a bounce
+    // A press this close to the character (squared world units) has no direction: fire straight up.
+    static constexpr float DegenerateDirectionSquared = 1e-10f;
+    // Below this cosine between the flight and a surface's normal (about 87 degrees off), the
+    // flight runs along the surface rather than into it, and sticks at its nearest point instead.
+    static constexpr float GrazingCosine = 0.05f;
 
     static inline PlayerHook* instance = nullptr;
 
