@@ -84,14 +84,9 @@ void RenderSystem::RenderFrame(SDL_Renderer* r, float alpha)
     });
     if (!covered) FillRect(r, {0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)}, BarColor);
 
-    // One order for every camera: by sorting layer, order in layer, then first enabled first.
+    // One order for every camera.
     sorted = Renderable::All();
-    std::sort(sorted.begin(), sorted.end(), [](const Renderable* a, const Renderable* b) {
-        int la = a->SortingLayerIndex(), lb = b->SortingLayerIndex();
-        if (la != lb) return la < lb;
-        if (a->orderInLayer != b->orderInLayer) return a->orderInLayer < b->orderInLayer;
-        return a->Serial() < b->Serial();
-    });
+    std::sort(sorted.begin(), sorted.end(), [](const Renderable* a, const Renderable* b) { return DrawsBefore(*a, *b); });
 
     const bool software = IsSoftwareRenderer(r);
     for (const Camera* cam : cameras) DrawCamera(r, *cam, alpha, software);

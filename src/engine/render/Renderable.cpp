@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SortingLayers.h"
 
@@ -59,9 +60,22 @@ int Renderable::SortingLayerIndex() const
 
 const std::vector<Renderable*>& Renderable::All() { return Enabled(); }
 
+bool DrawsBefore(const Renderable& a, const Renderable& b)
+{
+    int la = a.SortingLayerIndex(), lb = b.SortingLayerIndex();
+    if (la != lb) return la < lb;
+    if (a.Scenery() != b.Scenery()) return a.Scenery();
+    if (a.orderInLayer != b.orderInLayer) return a.orderInLayer < b.orderInLayer;
+    return a.Serial() < b.Serial();
+}
+
 void Renderable::OnEnable()
 {
     serial = nextSerial++;
+    scenery = true;
+    for (const Transform* t = &transform(); t && scenery; t = t->Parent()) {
+        if (t->gameObject.GetComponent<Collider2D>() || t->gameObject.GetComponent<Rigidbody2D>()) scenery = false;
+    }
     if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end()) Enabled().push_back(this);
 }
 

@@ -61,6 +61,10 @@ public:
     int SortingLayerIndex() const;
     // Increases with every enable: ties in layer and order draw in the order they appeared.
     uint64_t Serial() const { return serial; }
+    // Art of no body: neither its object nor any parent has a collider or a rigid body (a bush, a
+    // cloud, a sign). Within a sorting layer it always draws behind the art of bodies, whatever
+    // its order in layer, so scenery never hides a moving ball. Known from when it was enabled.
+    bool Scenery() const { return scenery; }
 
     // Every enabled renderer, unordered.
     static const std::vector<Renderable*>& All();
@@ -78,9 +82,14 @@ protected:
 
 private:
     uint64_t serial = 0;
+    bool scenery = false;
     mutable std::string cachedLayerName;
     mutable int cachedLayerIndex = -1;
 };
+
+// The drawing order: by sorting layer; within a layer scenery first, then by order in layer, then
+// first enabled first.
+bool DrawsBefore(const Renderable& a, const Renderable& b);
 
 // Helpers shared by the renderers.
 SDL_Color ToSDL(Color c);
