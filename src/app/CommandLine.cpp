@@ -1,13 +1,42 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 namespace hk {
 
 namespace {
 
 constexpr int BadUsage = 2;
+
+// A whole-text decimal number that is finite ("nan", "inf", "1e999" and "2s" are not).
+bool ParseFinite(const std::string& text, double& out)
+{
+    if (text.empty() || text.size() > 64 || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && errno != ERANGE && std::isfinite(out);
+}
+
+// CLI11's own number checks let nan through (every comparison with it is false).
+CLI::Validator FiniteIn(double min, double max, bool aboveMin, const char* what)
+{
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            double v = 0;
+            if (ParseFinite(text, v) && (aboveMin ? v > min : v >= min) && v <= max) return {};
+            std::string shown = text.size() > 40 ? text.substr(0, 40) + "..." : text;
+            return std::string("expects ") + what + ", got '" + shown + "'";
+        },
+        "NUMBER");
+}
 
 bool ParseScreenshot(const std::string& arg, std::pair<std::string, double>& out, std::string& error)
 {
@@ -16,28 +45,25 @@ bool ParseScreenshot(const std::string& arg, std::pair<std::string, double>& out
         error = "--screenshot expects FILE@SECONDS, got '" + arg + "'";
         return false;
     }
-    try {
-        size_t used = 0;
-        double t = std::stod(arg.substr(at + 1), &used);
-        if (used != arg.size() - at - 1 || t < 0) throw std::invalid_argument("time");
-        out = {arg.substr(0, at), t};
-    } catch (const std::exception&) {
-        error = "--screenshot time in '" + arg + "' is not a number of seconds";
+    double t = 0;
+    if (!ParseFinite(arg.substr(at + 1), t) || t < 0) {
+        error = "--screenshot time in '" + (arg.size() > 80 ? arg.substr(0, 80) + "..." : arg) + "' is not a number of seconds";
         return false;
     }
+    out = {arg.substr(0, at), t};
     return true;
 }
 
 bool ParseWindow(const std::string& arg, int& w, int& h)
 {
+    // Exactly WxH: digits, one 'x', digits ("1280x720x5" and "1280x720 " are not sizes).
     size_t x = arg.find('x');
-    if (x == std::string::npos) return false;
-    try {
-        w = std::stoi(arg.substr(0, x));
-        h = std::stoi(arg.substr(x + 1));
-    } catch (const std::exception&) {
-        return false;
-    }
+    auto digits = [](std::string_view d) {
+        return !d.empty() && d.size() <= 5 && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (x == std::string::npos || !digits(std::string_view(arg).substr(0, x)) || !digits(std::string_view(arg).substr(x + 1))) return false;
+    w = std::stoi(arg.substr(0, x));
+    h = std::stoi(arg.substr(x + 1));
     return w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
 }
 
@@ -52,8 +78,9 @@ CommandLine ParseCommandLine(int argc, char** argv)
     std::vector<std::string> screenshots;
     std::string window;
     app.add_flag("--headless", o.headless, "No window: SDL offscreen video and dummy audio");
-    app.add_option("--seconds", o.seconds, "Quit after this many seconds of unscaled time")->check(CLI::NonNegativeNumber);
-    app.add_option("--fixed-dt", o.fixedDt, "Every frame advances exactly this many seconds")->check(CLI::PositiveNumber);
+    app.add_option("--seconds", o.seconds, "Quit after this many seconds of unscaled time")->check(FiniteIn(0, 1.0e7, false, "a finite number of seconds, 0 or more"));
+    app.add_option("--fixed-dt", o.fixedDt, "Every frame advances exactly this many seconds")
+        ->check(FiniteIn(0, 1.0, true, "a finite number of seconds above 0, at most 1"));
     app.add_option("--input", o.inputScript, "Timed input script")->check(CLI::ExistingFile);
     app.add_flag("--trace", o.trace, "JSON lines on standard output");
     app.add_option("--screenshot", screenshots, "PNG of the frame at unscaled time T: FILE@T (repeatable)");
@@ -66,7 +93,7 @@ CommandLine ParseCommandLine(int argc, char** argv)
     app.add_option("--remote-config", o.remoteConfig, "Remote settings: an http(s) URL or a file");
     app.add_option("--seed", o.seed, "Seed of the shared random generator (replays, tests, verify)");
     app.add_option("--remote-config-timeout", o.remoteConfigTimeout, "Seconds the settings transfer may take")
-        ->check(CLI::Range(0.1, 120.0));
+        ->check(FiniteIn(0.1, 120.0, false, "a number of seconds from 0.1 to 120"));
     app.add_option("--analytics-endpoint", o.analyticsEndpoint, "Where analytics and attribution events are sent (http or https)");
     CLI::App* verify = app.add_subcommand("verify", "Replay each level's stored solution headless at 4:3, 16:9 and 20:9");
     verify->add_option("scenes", cl.verifyScenes, "Scene names or numbers (default: every level)");
@@ -84,7 +111,7 @@ CommandLine ParseCommandLine(int argc, char** argv)
             o.screenshots.push_back(shot);
         }
         if (!window.empty() && !ParseWindow(window, o.windowWidth, o.windowHeight)) {
-            throw CLI::ValidationError("--window", "expects WxH such as 1280x720, got '" + window + "'");
+            throw CLI::ValidationError("--window", "expects WxH such as 1280x720, got '" + (window.size() > 40 ? window.substr(0, 40) + "..." : window) + "'");
         }
     } catch (const CLI::ParseError& e) {
         int status = app.exit(e);

@@ -58,12 +58,16 @@ int RunGame(const LaunchOptions& options)
 
     std::string error;
     if (!DataFolder::Init(options.dataDir, error)) return Fail(error);
+    if (!DataFolder::Lock(error)) return Fail(error);
     Log::OpenFile(DataFolder::File("hookling.log"));
     // Logged so that a run seen once can be replayed with --seed.
     uint64_t seed = options.seed ? *options.seed : Random::FreshSeed();
     Random::Seed(seed);
     Log::Info(Str("Random seed: ", seed));
-    if (!Device::Load(options.deviceProfile, error)) return Fail(error);
+    if (!Device::Load(options.deviceProfile, error)) {
+        Log::Error(error);
+        return BadInput; // a bad --device file is a bad option
+    }
     if (!SetUpServiceOptions(options, error)) return Fail(error);
     InstallServiceHooks();
 

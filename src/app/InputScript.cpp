@@ -1,6 +1,10 @@
 #include "app/InputScript.h"
 
+#include "engine/core/ReadFile.h"
+
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <array>
 #include <fstream>
 #include <sstream>
@@ -9,12 +13,40 @@ namespace hk {
 
 namespace {
 
+constexpr size_t MaxScriptBytes = 4u << 20;  // a long solution is a few kilobytes
+constexpr double MaxScriptTime = 1.0e6;       // seconds: eleven days of play
+constexpr double MaxCoordinate = 1.0e6;       // pixels or world units
+constexpr int MaxFingerId = 255;
+
 constexpr std::array KeyNames{"escape", "back", "enter", "space", "up", "down", "left", "right", "p", "l", "f11"};
 
 bool ReadNumber(std::istringstream& in, double& out)
 {
     in >> out;
-    return !in.fail();
+    return !in.fail() && std::isfinite(out) && std::fabs(out) <= MaxCoordinate;
+}
+
+// A word of the script as quoted in a message: a megabyte of garbage is not echoed whole.
+std::string Quoted(const std::string& word)
+{
+    return "'" + (word.size() > 40 ? word.substr(0, 40) + "..." : word) + "'";
+}
+
+// Plain decimal seconds ("2", "0.75", ".5"): no sign, exponent, hexadecimal, nan or inf, each of
+// which std::stod takes and none of which a script means.
+bool IsDecimal(const std::string& text)
+{
+    size_t digits = 0, dots = 0;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            ++digits;
+        } else if (c == '.') {
+            ++dots;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0 && dots <= 1;
 }
 
 } // namespace
@@ -37,19 +69,15 @@ bool InputScript::Parse(const std::string& text, const std::string& name, InputS
         };
         ScriptEvent e;
         e.line = number;
-        try {
-            size_t used = 0;
-            e.time = std::stod(first, &used);
-            if (used != first.size()) return fail("'" + first + "' is not a time in seconds");
-        } catch (const std::exception&) {
-            return fail("'" + first + "' is not a time in seconds");
-        }
-        if (e.time < 0) return fail("the time must not be negative");
+        if (first[0] == '-' && IsDecimal(first.substr(1))) return fail("the time must not be negative");
+        if (!IsDecimal(first)) return fail(Quoted(first) + " is not a time in seconds (a decimal number such as 2.5)");
+        e.time = std::strtod(first.c_str(), nullptr);
+        if (!(e.time <= MaxScriptTime)) return fail("the time " + Quoted(first) + " is beyond " + std::to_string(static_cast<int>(MaxScriptTime)) + " s");
         std::string verb;
         if (!(in >> verb)) return fail("missing event after the time");
         auto readId = [&]() {
             double id = 0;
-            if (!ReadNumber(in, id) || id < 0 || id != static_cast<int>(id)) return false;
+            if (!ReadNumber(in, id) || id < 0 || id > MaxFingerId || id != std::floor(id)) return false;
             e.id = static_cast<int>(id);
             return true;
         };
@@ -60,19 +88,19 @@ bool InputScript::Parse(const std::string& text, const std::string& name, InputS
             return true;
         };
         if (verb == "down" || verb == "move" || verb == "downw" || verb == "movew") {
-            if (!readId()) return fail(verb + " needs a finger id (a whole number from 0)");
-            if (!readPoint()) return fail(verb + " needs X and Y");
+            if (!readId()) return fail(verb + " needs a finger id (a whole number from 0 to " + std::to_string(MaxFingerId) + ")");
+            if (!readPoint()) return fail(verb + " needs X and Y (finite numbers)");
             e.kind = verb == "down" ? ScriptEvent::Kind::Down
                    : verb == "move" ? ScriptEvent::Kind::Move
                    : verb == "downw" ? ScriptEvent::Kind::DownWorld
                                      : ScriptEvent::Kind::MoveWorld;
         } else if (verb == "up") {
-            if (!readId()) return fail("up needs a finger id (a whole number from 0)");
+            if (!readId()) return fail("up needs a finger id (a whole number from 0 to " + std::to_string(MaxFingerId) + ")");
             e.kind = ScriptEvent::Kind::Up;
         } else if (verb == "key") {
             if (!(in >> e.key)) return fail("key needs a key name");
             if (std::find(KeyNames.begin(), KeyNames.end(), e.key) == KeyNames.end()) {
-                return fail("unknown key '" + e.key + "' (escape, back, enter, space, up, down, left, right, p, l, f11)");
+                return fail("unknown key " + Quoted(e.key) + " (escape, back, enter, space, up, down, left, right, p, l, f11)");
             }
             e.kind = ScriptEvent::Kind::Key;
         } else if (verb == "focus" || verb == "net") {
@@ -83,10 +111,10 @@ bool InputScript::Parse(const std::string& text, const std::string& name, InputS
         } else if (verb == "quit") {
             e.kind = ScriptEvent::Kind::Quit;
         } else {
-            return fail("unknown event '" + verb + "'");
+            return fail("unknown event " + Quoted(verb));
         }
         std::string extra;
-        if (in >> extra) return fail("unexpected '" + extra + "' at the end of the line");
+        if (in >> extra) return fail("unexpected " + Quoted(extra) + " at the end of the line");
         out.events.push_back(e);
     }
     std::stable_sort(out.events.begin(), out.events.end(),
@@ -96,14 +124,13 @@ bool InputScript::Parse(const std::string& text, const std::string& name, InputS
 
 bool InputScript::Load(const std::string& path, InputScript& out, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": file not found";
-        return false;
+    std::string text;
+    switch (ReadWholeFile(path, text, error, MaxScriptBytes)) {
+    case ReadFileStatus::Ok: return Parse(text, path, out, error);
+    case ReadFileStatus::Missing: error = path + ": file not found"; return false;
+    case ReadFileStatus::Failed: return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, out, error);
+    return false;
 }
 
 } // namespace hk

@@ -23,7 +23,7 @@ TEST(InputScript, ParsesEveryLineKindAndSortsByTime)
 TEST(InputScript, BadLinesNameTheLineAndTheFault)
 {
     struct Case {
-        const char* line;
+        std::string line;
         const char* message;
     } cases[] = {
         {"x down 0 1 1", "s:2: 'x' is not a time"},
@@ -35,11 +35,25 @@ TEST(InputScript, BadLinesNameTheLineAndTheFault)
         {"1 jump", "s:2: unknown event 'jump'"},
         {"1 up 0 extra", "s:2: unexpected 'extra'"},
         {"1", "s:2: missing event"},
+        // Times std::stod takes: a nan line never fired and held back every line after it.
+        {"nan up 0", "s:2: 'nan' is not a time"},
+        {"inf up 0", "s:2: 'inf' is not a time"},
+        {"0x1 up 0", "s:2: '0x1' is not a time"},
+        {"1e3 up 0", "s:2: '1e3' is not a time"},
+        {"+1 up 0", "s:2: '+1' is not a time"},
+        {"1.2.3 up 0", "s:2: '1.2.3' is not a time"},
+        {"99999999 up 0", "s:2: the time '99999999' is beyond"},
+        {"1 up 2147483648", "s:2: up needs a finger id (a whole number from 0 to 255)"},
+        {"1 down 1e300 1 1", "s:2: down needs a finger id"},
+        {"1 down 0 nan 1", "s:2: down needs X and Y (finite numbers)"},
+        {"1 down 0 1 1e400", "s:2: down needs X and Y"},
+        {"1 key " + std::string(100000, 'k'), "s:2: unknown key 'kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...' ("},
     };
     for (const Case& c : cases) {
         hk::InputScript s;
         std::string error;
         EXPECT_FALSE(hk::InputScript::Parse(std::string("0 quit\n") + c.line + "\n", "s", s, error));
-        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error.substr(0, 200);
+        EXPECT_LT(error.size(), 200u) << "a long word is cut in the message";
     }
 }

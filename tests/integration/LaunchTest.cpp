@@ -66,6 +66,19 @@ TEST(Launch, BadCommandLinesAndScriptLinesExitWithStatusTwo)
         {{"--screenshot", "a.png"}, "FILE@SECONDS"},
         {{"--window", "big"}, "WxH"},
         {{"--headless", "--data-dir", data, "--input", script}, "bad.input:2: unknown event 'fcus'"},
+        // Numbers CLI11's own checks let through: nan never ended the run, or became 1/60.
+        {{"--seconds", "nan"}, "--seconds: expects a finite number of seconds, 0 or more, got 'nan'"},
+        {{"--seconds", "inf"}, "--seconds"},
+        {{"--fixed-dt", "nan"}, "--fixed-dt: expects a finite number of seconds above 0"},
+        {{"--fixed-dt", "0"}, "--fixed-dt"},
+        {{"--window", "1280x720x5"}, "WxH"},
+        {{"--window", "1280x"}, "WxH"},
+        {{"--screenshot", "s.png@nan"}, "--screenshot time in 's.png@nan'"},
+        {{"--screenshot", "s.png@1e999"}, "--screenshot time"},
+        {{"--remote-config-timeout", "nan"}, "--remote-config-timeout"},
+        {{"--headless", "--data-dir", data, "--device", script}, "device profile " + script + ": not valid JSON"},
+        {{"--headless", "--data-dir", data, "--input", "/dev/zero"}, "/dev/zero: not a regular file"},
+        {{"--headless", "--data-dir", data, "--device", "/dev/zero"}, "/dev/zero: not a regular file"},
     };
     for (const auto& c : cases) {
         auto run = RunHookling(c.args);

@@ -1,5 +1,7 @@
 #include "engine/data/Content.h"
 
+#include "engine/core/ReadFile.h"
+
 #include <SDL.h>
 #include <cstdlib>
 #include <filesystem>
@@ -42,11 +44,13 @@ bool Exists(const std::string& relative) { return std::filesystem::exists(Path(r
 
 std::string LoadText(const std::string& relative)
 {
-    std::ifstream in(Path(relative), std::ios::binary);
-    if (!in) throw std::runtime_error("content/" + relative + ": file not found");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text, error;
+    switch (ReadWholeFile(Path(relative), text, error)) {
+    case ReadFileStatus::Ok: return text;
+    case ReadFileStatus::Missing: throw std::runtime_error("content/" + relative + ": file not found");
+    case ReadFileStatus::Failed: break;
+    }
+    throw std::runtime_error("content/" + relative + ": " + error.substr(error.rfind(": ") + 2));
 }
 
 nlohmann::json LoadJson(const std::string& relative)

@@ -1,10 +1,12 @@
 #include "engine/platform/Device.h"
 
-#include <fstream>
+#include "engine/core/ReadFile.h"
 
 namespace hk::Device {
 
 namespace {
+constexpr size_t MaxProfileBytes = 1u << 20; // a profile is a few hundred bytes
+
 nlohmann::json& P()
 {
     static nlohmann::json profile = nlohmann::json::object();
@@ -15,22 +17,28 @@ nlohmann::json& P()
 bool Load(const std::string& path, std::string& error)
 {
     if (path.empty()) return true;
-    std::ifstream in(path);
-    if (!in) {
-        error = "device profile " + path + ": file not found";
+    std::string text;
+    std::string readError;
+    switch (ReadWholeFile(path, text, readError, MaxProfileBytes)) {
+    case ReadFileStatus::Ok: break;
+    case ReadFileStatus::Missing: error = "device profile " + path + ": file not found"; return false;
+    case ReadFileStatus::Failed: error = "device profile " + readError; return false;
+    }
+    return Parse(text, path, error);
+}
+
+bool Parse(const std::string& text, const std::string& name, std::string& error)
+{
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        error = "device profile " + name + ": not valid JSON";
         return false;
     }
-    try {
-        nlohmann::json j = nlohmann::json::parse(in);
-        if (!j.is_object()) {
-            error = "device profile " + path + ": expected a JSON object";
-            return false;
-        }
-        P() = std::move(j);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = "device profile " + path + ": " + e.what();
+    if (!j.is_object()) {
+        error = "device profile " + name + ": expected a JSON object";
         return false;
     }
+    P() = std::move(j);
     return true;
 }
 

@@ -10,6 +10,8 @@ namespace hk::Device {
 
 // Reads the profile; an empty path leaves the desktop defaults.
 bool Load(const std::string& path, std::string& error);
+// The same from text already read; `name` is the file named in errors.
+bool Parse(const std::string& text, const std::string& name, std::string& error);
 const nlohmann::json& Profile();
 void SetProfile(nlohmann::json profile); // tests
 

@@ -1,6 +1,7 @@
 // Crash-safe replacement of small files and quarantine of files that failed to load.
 #include "engine/prefs/SafeFile.h"
 
+#include "engine/core/ReadFile.h"
 #include "engine/core/Text.h"
 
 #include <fcntl.h>
@@ -19,6 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr mode_t PrivateFileMode = 0600;
+constexpr size_t MaxSavedFileBytes = 4u << 20;
 constexpr int MaxAsideSuffix = 1000;  // more damaged copies than this in one second means something else is wrong
 
 std::string ErrnoText(const char* what, const fs::path& path)
@@ -93,10 +95,17 @@ fs::path WithSuffix(const fs::path& path, const std::string& suffix)
     return out;
 }
 
+// A staging name of this process alone: two processes replacing one file never write into each
+// other's half-written copy. A killed run's leftovers are cleared when the data folder is locked.
+fs::path StagingFor(const fs::path& path)
+{
+    return WithSuffix(path, ".tmp-" + std::to_string(::getpid()));
+}
+
 // Makes `backup` a copy of the current `path` without a moment where `backup` is half written.
 bool RefreshBackup(const fs::path& path, const fs::path& backup, std::string& error)
 {
-    fs::path staging = WithSuffix(backup, ".tmp");
+    fs::path staging = StagingFor(backup);
     if (::unlink(staging.c_str()) != 0 && errno != ENOENT) {
         error = ErrnoText("cannot remove", staging);
         return false;
@@ -118,33 +127,19 @@ bool RefreshBackup(const fs::path& path, const fs::path& backup, std::string& er
 
 FileReadStatus ReadWholeFile(const fs::path& path, std::vector<uint8_t>& bytes, std::string& error)
 {
-    Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.fd < 0) {
-        if (errno == ENOENT)
-            return FileReadStatus::Missing;
-        error = ErrnoText("cannot open", path);
-        return FileReadStatus::Failed;
+    // Saves are a few kilobytes; a FIFO, a device or a huge file in their place is refused.
+    switch (hk::ReadWholeFile(path.string(), bytes, error, MaxSavedFileBytes)) {
+    case ReadFileStatus::Ok: return FileReadStatus::Ok;
+    case ReadFileStatus::Missing: return FileReadStatus::Missing;
+    case ReadFileStatus::Failed: break;
     }
-    bytes.clear();
-    uint8_t chunk[4096];
-    for (;;) {
-        ssize_t n = ::read(file.fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = ErrnoText("cannot read", path);
-            return FileReadStatus::Failed;
-        }
-        if (n == 0)
-            return FileReadStatus::Ok;
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
+    return FileReadStatus::Failed;
 }
 
 FileReplaceResult ReplaceFileSafely(const fs::path& path, std::span<const uint8_t> bytes, const fs::path& backup)
 {
     FileReplaceResult result;
-    fs::path staging = WithSuffix(path, ".tmp");
+    fs::path staging = StagingFor(path);
     if (!WriteFileSynced(staging, bytes, result.error)) {
         ::unlink(staging.c_str());
         return result;

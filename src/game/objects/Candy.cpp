@@ -87,6 +87,11 @@ void HalloweenCandy::OnTouched(const Rigidbody2D* other)
     if (eaten || !IsActiveAndEnabled() || !IsPlayer(other)) return;
     // A held hook would keep pulling the player towards a candy that is no longer there.
     if (candyBody && PlayerHook::HookedBody() == candyBody) LevelPointer::Reset();
+    // Out of play at once: its colliders are switched off rather than shrunk with the picture,
+    // which would end as circles of radius 0 that Box2D cannot hold.
+    std::vector<Collider2D*> colliders;
+    gameObject().GetComponentsInChildren(colliders, true);
+    for (Collider2D* c : colliders) c->SetEnabled(false);
     Tweens::Scale(*this, {0.0f, 0.0f}, eatTime).OnComplete([this] {
         World::Destroy(&gameObject());
         if (halloweenCandies) halloweenCandies->OnHalloweenCandyEaten();

@@ -113,7 +113,7 @@ TEST(PrefsStoreCrash, KeepsTheLastSavedStateThroughKillsAtRandomMoments)
         ::close(fds[0]);
         // The staging file lives from the start of a save's write to its rename: the kill cut a save.
         // It stays in place while the store opens, as after a real crash.
-        fs::path staging = dir / (std::string(PrefsFileName) + ".tmp");
+        fs::path staging = dir / (std::string(PrefsFileName) + ".tmp-" + std::to_string(child));
         killsDuringSave += fs::exists(staging) ? 1 : 0;
 
         PrefsStore store(def);

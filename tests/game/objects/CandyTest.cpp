@@ -111,6 +111,7 @@ TEST(HalloweenCandy, TheFirstTwoSayNyamHalloweenAndOnlyTheThirdWins)
         player->SetPosition(at + Vec2{0, 0.6f});
         w.Steps(1);
         EXPECT_TRUE(eater->eaten) << "eaten from the first touch";
+        EXPECT_FALSE(candy->GetComponent<Collider2D>()->enabled()) << "out of play at once";
         const Strings soundsBefore = w.Sounds();
 
         // Off and on again during the shrink: the second touch does nothing.
@@ -133,6 +134,8 @@ TEST(HalloweenCandy, TheFirstTwoSayNyamHalloweenAndOnlyTheThirdWins)
     }
     w.Steps(30);
     EXPECT_EQ(w.events, Strings{"LevelPassed"}) << "nothing more is sent once the last candy is gone";
+    // Shrinking the colliders with the picture ended in circles of radius 0, refused with an error.
+    for (const auto& line : w.trace.OfKind("log")) EXPECT_NE(line.value("level", ""), "error") << line.dump();
 }
 
 TEST(HalloweenCandy, OtherBodiesDoNotEatIt)
