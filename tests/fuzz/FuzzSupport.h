@@ -9,11 +9,12 @@
 
 namespace hk::fuzz {
 
-// Once per process: only errors reach standard error (libFuzzer's own output stays readable).
+// Once per process: no log line reaches standard error, where libFuzzer and the sanitizers
+// report (every rejected input logs an error, millions of them in a long run).
 inline void Quiet()
 {
     static const bool done = [] {
-        Log::SetConsoleLevel(LogLevel::Error);
+        Log::SetConsoleLevel(static_cast<LogLevel>(static_cast<int>(LogLevel::Error) + 1));
         return true;
     }();
     (void)done;

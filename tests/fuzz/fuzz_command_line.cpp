@@ -5,7 +5,8 @@
 #include "app/CommandLine.h"
 
 #include <cmath>
-#include <cstdio>
+#include <fstream>
+#include <iostream>
 #include <cstdlib>
 #include <vector>
 
@@ -27,9 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    // CLI11 prints help and errors: keep them off the fuzzer's output.
-    std::FILE* out = std::freopen("/dev/null", "w", stdout);
-    (void)out;
+    // CLI11 prints help and errors through the C++ streams: keep them off the fuzzer's output
+    // (the sanitizers write to the descriptor itself and are still seen).
+    static std::ofstream nowhere("/dev/null");
+    std::cout.rdbuf(nowhere.rdbuf());
+    std::cerr.rdbuf(nowhere.rdbuf());
     hk::CommandLine cl = hk::ParseCommandLine(static_cast<int>(args.size()), argv.data());
     if (!cl.exitNow) {
         const hk::LaunchOptions& o = cl.launch;
