@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Soak: one game plays level after level for a long stretch of game time under random touches
+# (fired anywhere on the field, held 0.1 to 2 s), so it falls, restarts, passes and moves on again
+# and again; its resident memory is sampled as it goes.
+#
+#   tools/soak.sh [GAME_SECONDS] [BINARY]     default 1800 s of game time, build/release/hookling
+#   SEED=1                                    the touches' random seed
+#
+# Prints level attempts, passes, crashes (a non-zero exit) and the memory after warm-up (a tenth
+# of the run) and at the end; exits 1 on a crash or when memory grew by more than 20 % after warm-up.
+set -uo pipefail
+seconds=${1:-1800}
+bin=${2:-build/release/hookling}
+seed=${SEED:-1}
+work=$(mktemp -d /tmp/hookling-soak.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+# Touches from 1.5 s on: a press at a random point of the 21 x 14 field, a release, a pause. Every
+# 12 s the pause menu restarts the level (Escape, Down to "Restart", Enter), every fourth time it
+# skips to the next one instead (the first Down picks "Continue", the next ones move down).
+awk -v seed="$seed" -v end="$seconds" 'BEGIN {
+  srand(seed); t = 1.5; menu = 12; n = 0
+  while (t < end - 2) {
+    if (t >= menu) {
+      printf "%.2f key escape\n", t; t += 0.6
+      downs = (++n % 4 == 0) ? 4 : 2
+      for (i = 0; i < downs; ++i) { printf "%.2f key down\n", t; t += 0.2 }
+      printf "%.2f key enter\n", t; t += 1.5
+      menu = t + 12
+      continue
+    }
+    x = -10 + 20 * rand(); y = -6 + 12 * rand()
+    printf "%.2f downw 1 %.2f %.2f\n", t, x, y
+    t += 0.1 + 1.9 * rand(); printf "%.2f up 1\n", t
+    t += 0.05 + 0.6 * rand()
+  }
+}' >"$work/soak.input"
+
+"$bin" --headless --fixed-dt 0.0166666667 --seconds "$seconds" --trace --open-level 2 --seed "$seed" \
+  --data-dir "$work/data" --input "$work/soak.input" >"$work/trace" 2>"$work/err" &
+pid=$!
+samples=()
+while kill -0 "$pid" 2>/dev/null; do
+  rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null)
+  [[ -n $rss ]] && samples+=("$rss")
+  sleep 0.2
+done
+wait "$pid"
+status=$?
+
+attempts=$(grep -c '"kind":"flow","state":"StartLevel"' "$work/trace")
+passes=$(grep -c '"kind":"flow","state":"PassLevel"' "$work/trace")
+levels=$(grep -o '"kind":"level","current":[0-9]*' "$work/trace" | sort -u | wc -l)
+n=${#samples[@]}
+warm=${samples[$((n / 10))]:-0}
+last=${samples[$((n - 1))]:-0}
+peak=0
+for s in "${samples[@]}"; do ((s > peak)) && peak=$s; done
+crashes=$((status == 0 ? 0 : 1))
+echo "soak: ${seconds} s of game time, ${attempts} level attempts, ${passes} passes, ${levels} levels reached, ${crashes} crashes (exit ${status})"
+echo "soak: memory ${warm} kB after warm-up, ${last} kB at the end, ${peak} kB at most (${n} samples)"
+if ((crashes)); then
+  tail -5 "$work/err"
+  exit 1
+fi
+if ((warm > 0 && last > warm * 12 / 10)); then
+  echo "soak: memory grew by more than 20 % after warm-up"
+  exit 1
+fi
