@@ -46,6 +46,24 @@ void HorizontalSwing<Side>::Update()
 template class HorizontalSwing<-1>;
 template class HorizontalSwing<1>;
 
+// --- FaceTravel ----------------------------------------------------------------------------------
+
+void FaceTravel::Reflect(Fields<FaceTravel>& f) { f.Field("picture", &FaceTravel::picture); }
+
+void FaceTravel::Start() { lastX = transform().Position().x; }
+
+void FaceTravel::LateUpdate()
+{
+    // Less than this a frame is standing still, which keeps the way it last faced.
+    constexpr float StillX = 1e-4f; // world units
+    const float x = transform().Position().x;
+    const float moved = x - lastX;
+    lastX = x;
+    if (!picture || std::fabs(moved) < StillX) return;
+    Vec2& scale = picture->transform.localScale;
+    scale.x = moved > 0.0f ? -std::fabs(scale.x) : std::fabs(scale.x);
+}
+
 // --- BalloonBasket -------------------------------------------------------------------------------
 
 void BalloonBasket::Reflect(Fields<BalloonBasket>& f) { f.Field("body", &BalloonBasket::body); }
@@ -70,6 +88,7 @@ void BallWoodBig::FixedUpdate()
 
 HK_REGISTER_COMPONENT(Balloon);
 HK_REGISTER_COMPONENT(Bird);
+HK_REGISTER_COMPONENT(FaceTravel);
 HK_REGISTER_COMPONENT(BalloonBasket);
 HK_REGISTER_COMPONENT(BallWoodBig);
 

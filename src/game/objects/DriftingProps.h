@@ -38,6 +38,21 @@ extern template class HorizontalSwing<1>;
 using Balloon = HorizontalSwing<-1>;
 using Bird = HorizontalSwing<1>;
 
+// Mirrors `picture` so that its art, drawn facing left, faces the way its own object travels (the
+// bird on its way back). Only the picture turns: the bodies and colliders stay as they are.
+class FaceTravel : public Component {
+public:
+    Ref<GameObject> picture;
+
+    static void Reflect(Fields<FaceTravel>& f);
+
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    float lastX = 0.0f;
+};
+
 // Sends `body` off to the right at the start.
 class BalloonBasket : public Component {
 public:

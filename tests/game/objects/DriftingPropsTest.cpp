@@ -45,6 +45,21 @@ TEST(BalloonAndBird, SwingOverTheirOwnRangeFromTheirOwnSide)
     }
 }
 
+TEST(BalloonAndBird, TheBirdsPictureFacesTheWayItFlies)
+{
+    // The prefab's bird: 1 radian a second, so it flies left for pi seconds, then right.
+    ObjectsWorld w;
+    w.Build({{{"prefab", "Bird"}, {"name", "Bird"}}});
+    const Transform& picture = w.Find("Bird")->FindChild("Picture")->transform;
+    const Rigidbody2D* body = w.BodyOf("Bird");
+    w.Run(1.0);
+    EXPECT_FLOAT_EQ(picture.localScale.x, 1.0f) << "drawn facing left";
+    w.Run(3.0);
+    ASSERT_GT(body->Position().x, -3.9f) << "on its way back";
+    EXPECT_FLOAT_EQ(picture.localScale.x, -1.0f);
+    EXPECT_FLOAT_EQ(w.Find("Bird")->transform.localScale.x, 1.0f) << "the body and its collider stay as they are";
+}
+
 TEST(BalloonBasket, SendsItsBodyOffToTheRightAtTheStart)
 {
     ObjectsWorld w;
