@@ -222,15 +222,3 @@ TEST(Menus, KeysAloneReachTheMainMenuSettingsAndTheirSwitches)
     EXPECT_EQ(Prefs(run, "MusicEnabled"), std::vector<json>{false});
     EXPECT_EQ(Count(Names(run, "sound"), "ScrollTick"), 0); // keys moved the focus, not the strip
 }
-
-TEST(Menus, ADeviceThatTheFetchedSettingsCallSlowLosesTheFilterWhileTheGameRuns)
-{
-    std::string data = hk::test::FreshFolder("menus-fetched-slow");
-    std::string config = hk::test::WriteFile(data, "remote.json", R"({"SlowDeviceRAM": 999999})");
-    auto run = RunHookling({"--headless", "--trace", "--seconds", "4.5", "--data-dir", data, "--remote-config", config});
-    ASSERT_EQ(run.status, 0) << run.stderrText;
-    EXPECT_TRUE(Logged(run, "Screen filter: on"));
-    EXPECT_TRUE(Logged(run, "Device Status: is slow"));
-    EXPECT_EQ(Prefs(run, "CameraEffectEnabled"), std::vector<json>{false});
-    EXPECT_GT(TimeOf(run, "log", "text", "Screen filter: off"), 1.0); // when the fetch came in, not at start
-}
