@@ -79,7 +79,10 @@ TEST(Menus, TheFilterIsOnAtAFreshLaunchAndItsSwitchSurvivesARestart)
 {
     std::string data = hk::test::FreshFolder("menus-filter");
     std::string script = hk::test::WriteFile(data, "filter.input", ToSettings() + Tap(3.6, SettingsFilter) + "4.2 key escape\n");
-    auto run = RunHookling({"--headless", "--trace", "--seconds", "5", "--data-dir", data, "--open-level", "3", "--input", script});
+    // A fast device whatever machine runs the test.
+    std::string device = hk::test::WriteFile(data, "fast.json", R"({"memoryMB": 8192, "graphicsDevice": "Mali-G78"})");
+    auto run = RunHookling({"--headless", "--trace", "--seconds", "5", "--data-dir", data, "--open-level", "3", "--input", script,
+                            "--device", device});
     ASSERT_EQ(run.status, 0) << run.stderrText;
     EXPECT_TRUE(Logged(run, "Screen filter: on"));
     EXPECT_EQ(Prefs(run, "CameraEffectEnabled"), std::vector<json>{false});
@@ -89,7 +92,7 @@ TEST(Menus, TheFilterIsOnAtAFreshLaunchAndItsSwitchSurvivesARestart)
     EXPECT_EQ(Count(events, "BackButton"), 1); // the back key in the settings menu
     EXPECT_GE(TimeOf(run, "event", "name", "BackButton") - 4.2, 0.4 - 0.02);
 
-    auto again = RunHookling({"--headless", "--trace", "--seconds", "0.5", "--data-dir", data});
+    auto again = RunHookling({"--headless", "--trace", "--seconds", "0.5", "--data-dir", data, "--device", device});
     ASSERT_EQ(again.status, 0) << again.stderrText;
     EXPECT_TRUE(Logged(again, "Screen filter: off"));
     EXPECT_FALSE(Logged(again, "Screen filter: on"));
