@@ -6,6 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/objects/Chasers.h"
 #include "game/objects/Fleeing.h"
+#include "game/player/Tag.h"
 
 #include "ObjectsFixture.h"
 
@@ -67,7 +68,11 @@ TEST(MotionPrefabs, ThePoolLetsItsWholeShoalLooseOnTheCharacter)
     w.Build({{{"prefab", "PiranhaPool"}, {"position", {0, 0}}}, test::Player({8, 3})});
     const char* fishes[] = {"PiranhaPool/Piranha1", "PiranhaPool/Piranha2", "PiranhaPool/Piranha3"};
     w.Steps(25);
-    for (const char* f : fishes) EXPECT_FALSE(w.Get<FollowPlayer>(f)->enabled()) << f;
+    for (const char* f : fishes) {
+        EXPECT_FALSE(w.Get<FollowPlayer>(f)->enabled()) << f;
+        // The hook bounces off a fish instead of sticking: that bounce is what ends its chase.
+        EXPECT_TRUE(Tag::IsBounce(w.Find(f))) << f;
+    }
     Rigidbody2D* player = w.BodyOf("PlayerBody");
     player->SetPosition({0, 0.8f}); // in the water
     w.Steps(2);
