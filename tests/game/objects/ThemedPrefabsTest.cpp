@@ -116,6 +116,16 @@ TEST(ThemedPrefabs, TheFlipperRestsDownAndKicksUpWhileItsMotorRuns)
     EXPECT_NEAR(hinge->JointAngle(), hinge->Limits().max, 1.5f);
 }
 
+TEST(ThemedPrefabs, TheTyreRollsOffToTheRightOnItsOwnBody)
+{
+    ObjectsWorld w;
+    Drop(w, "Tire", 0.56f);
+    w.Run(1.0);
+    Rigidbody2D* tyre = w.BodyOf("It");
+    EXPECT_GT(tyre->Position().x, 0.3f);
+    EXPECT_LT(tyre->AngularVelocity(), -20.0f) << "rolling clockwise";
+}
+
 TEST(ThemedPrefabs, TheVaseBreaksUnderAHardPullAndTheCoffinOpensForAVisitor)
 {
     ObjectsWorld w;
