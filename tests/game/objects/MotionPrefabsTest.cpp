@@ -148,5 +148,24 @@ TEST(MotionPrefabs, TheBridgeAlarmsItsChicksWhenTheCharacterLandsOnIt)
     EXPECT_EQ(w.Sounds(), Strings{"Bridge"});
 }
 
+TEST(MotionPrefabs, TheRollersFaceRidesOnTheBallAndStaysUpright)
+{
+    ObjectsWorld w;
+    w.Build({json::parse(test::Floor()), {{"prefab", "Roller"}, {"position", {0, 0.6}}}});
+    Rigidbody2D* ball = w.BodyOf("Roller/Ball");
+    ball->SetAngularVelocity(-360);
+    ball->SetVelocity({3, 0});
+    w.Run(0.5);
+    const GameObject* face = w.Find("Roller/Face");
+    EXPECT_NEAR(Distance(face->transform.Position(), ball->Position()), 0.0f, 1e-4);
+    EXPECT_GT(std::fabs(ball->Rotation()), 45.0f) << "the ball rolled";
+    EXPECT_EQ(face->transform.Rotation(), 0.0f);
+    // The face is art of no body, which draws behind the bodies of its own sorting layer: it
+    // must sit on a layer above the ball's.
+    const auto* eye = w.Find("Roller/Face/EyeLeft")->GetComponent<SpriteRenderer>();
+    const auto* shell = w.Find("Roller/Ball")->GetComponent<SpriteRenderer>();
+    EXPECT_TRUE(DrawsBefore(*shell, *eye));
+}
+
 } // namespace
 } // namespace hk
