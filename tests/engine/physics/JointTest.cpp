@@ -92,8 +92,8 @@ namespace {
 class BreakProbe : public hk::Component {
 public:
     struct Heard {
-        hk::Joint2D* joint;
-        float force;
+        float force;   // the load the callback read
+        bool broken;   // what the joint said of itself then
         int64_t step;
     };
     std::vector<Heard> heard;
@@ -101,7 +101,7 @@ public:
 
     void OnJointBreak(hk::Joint2D& joint) override
     {
-        heard.push_back({&joint, joint.ReactionForce().Length(), hk::PhysicsSystem::Current()->StepCount()});
+        heard.push_back({joint.ReactionForce().Length(), joint.IsBroken(), hk::PhysicsSystem::Current()->StepCount()});
         if (!meddle) return;
         joint.SetAnchor(joint.Anchor()); // re-creates a live joint
         joint.SetEnabled(false);
@@ -158,7 +158,7 @@ TEST(Joints, ABridgeHoldsItsOwnWeightAndALightLoadAndGivesUnderAHeavyOne)
         for (const auto& h : probe->heard) {
             // The callback reads the load that broke the joint, not the zero of a joint that is gone.
             EXPECT_GT(h.force, 300.0f);
-            EXPECT_TRUE(h.joint->IsBroken());
+            EXPECT_TRUE(h.broken);
         }
         // A hinge that broke is gone; one that held is still there and still holds the plank's end.
         std::vector<hk::HingeJoint2D*> left;
