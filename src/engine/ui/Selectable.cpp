@@ -15,7 +15,7 @@ namespace hk {
 
 namespace {
 
-std::vector<Selectable*>& Enabled()
+std::vector<Selectable*>& EnabledSelectables()
 {
     static std::vector<Selectable*> all;
     return all;
@@ -34,7 +34,7 @@ Vec2 EdgePoint(const Rect& r, Vec2 dir)
 
 } // namespace
 
-const std::vector<Selectable*>& Selectable::All() { return Enabled(); }
+const std::vector<Selectable*>& Selectable::All() { return EnabledSelectables(); }
 
 void Selectable::Awake()
 {
@@ -46,11 +46,11 @@ void Selectable::Awake()
     }
 }
 
-void Selectable::OnEnable() { Enabled().push_back(this); }
+void Selectable::OnEnable() { EnabledSelectables().push_back(this); }
 
 void Selectable::OnDisable()
 {
-    std::erase(Enabled(), this);
+    std::erase(EnabledSelectables(), this);
     hovered = pointerDown = false;
     if (EventSystem::current && EventSystem::current->Selected() == this) EventSystem::current->SetSelected(nullptr);
 }
@@ -113,7 +113,7 @@ Selectable* Selectable::FindSelectable(Vec2 direction) const
     // A control scrolled out of sight is reachable from its neighbours in the same scroll view,
     // which then scrolls it into view; from anywhere else it is not there.
     const ScrollRect* scroll = gameObject().GetComponentInParent<ScrollRect>();
-    for (Selectable* s : Enabled()) {
+    for (Selectable* s : EnabledSelectables()) {
         if (s == this || !s->NavigableIfSeen()) continue;
         if (s->ClippedAway() && (!scroll || s->gameObject().GetComponentInParent<ScrollRect>() != scroll)) continue;
         Vec2 to = Centre(s->GetComponent<RectTransform>()->ScreenRect()) - from;
