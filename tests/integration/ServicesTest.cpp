@@ -230,7 +230,9 @@ TEST(ServicesGame, TheReviewPromptIsPreparedOnTheFirstPassOfItsLevelAndShownAtTh
     }
     EXPECT_GT(passed, 0);
     EXPECT_GT(shown, passed);
-    EXPECT_EQ(run.OfKind("review").size(), 1u);
+    auto launched = run.OfKind("analytics");
+    ASSERT_EQ(launched.size(), 1u); // the consent gate holds the measuring services on this flavour
+    EXPECT_EQ(launched[0]["service"], "review");
 }
 
 TEST(ServicesGame, AttributionRecordsOfTheDeviceEndUpInTheCustomData)

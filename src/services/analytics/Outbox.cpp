@@ -77,8 +77,11 @@ void Outbox::Add(const std::string& event, const nlohmann::json& params)
     nlohmann::json line{{"event", event}, {"params", params}};
     events.push_back(line);
     if (events.size() > def.maxEvents && inFlight < events.size() - 1) {
-        // The oldest waiting event goes; one being sent stays until its answer is in.
-        events.erase(events.begin() + static_cast<std::ptrdiff_t>(inFlight));
+        // The oldest waiting tenth goes at once, so the file is rewritten once per many events
+        // rather than at each; a batch being sent stays until its answer is in.
+        size_t drop = std::min(std::max<size_t>(1, def.maxEvents / 10), events.size() - 1 - inFlight);
+        auto first = events.begin() + static_cast<std::ptrdiff_t>(inFlight);
+        events.erase(first, first + static_cast<std::ptrdiff_t>(drop));
         if (!warnedDropping) Log::Warn("Analytics: the " + def.service + " outbox is full; the oldest events are dropped");
         warnedDropping = true;
         Rewrite();

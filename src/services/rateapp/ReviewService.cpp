@@ -39,7 +39,7 @@ void DesktopReviewService::LaunchReviewFlow(const ReviewToken&, Launched done)
 {
     std::string error = ProfileError("launchError");
     if (error == NoError) {
-        Trace::Write("review", {{"op", "shown"}});
+        Trace::Write("analytics", {{"service", "review"}, {"event", "reviewFlowLaunched"}, {"params", nlohmann::json::object()}});
         std::ofstream(DataFolder::File(FileName), std::ios::app) << nlohmann::json{{"op", "shown"}}.dump() << '\n';
     }
     done(error);

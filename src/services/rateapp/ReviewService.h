@@ -25,9 +25,9 @@ public:
 };
 
 // The desktop stand-in for the store: a request succeeds (or fails with the device profile's
-// "review": {"requestError": "..."}), a launch writes a line to review.jsonl in the data folder and
-// a `review` trace line (or fails with "launchError"). Like the store, it says nothing of what
-// the player chose.
+// "review": {"requestError": "..."}), a launch writes a line to review.jsonl in the data folder
+// and an `analytics` trace line of the service "review" (or fails with "launchError"). Like the
+// store, it says nothing of what the player chose.
 class DesktopReviewService : public ReviewService {
 public:
     static constexpr const char* FileName = "review.jsonl";
