@@ -1,10 +1,12 @@
 #include "engine/data/SceneLoader.h"
 
 #include "engine/data/Content.h"
+#include "engine/data/PrefabParameters.h"
 #include "engine/data/Project.h"
 #include "engine/data/Registry.h"
 
 #include <map>
+#include <set>
 #include <stdexcept>
 
 namespace hk::SceneLoader {
@@ -78,10 +80,14 @@ private:
         std::string prefab = j.at("prefab").get<std::string>();
         if (depth >= MaxPrefabDepth) throw LoadError(file + ": prefab '" + prefab + "' nests itself");
         nlohmann::json body;
+        std::set<std::string> parameters; // instance keys that set the prefab's parameters
         try {
-            body = LoadPrefab(prefab);
+            std::string where = file + ": prefab '" + prefab + "'" +
+                                (j.contains("name") ? " ('" + j.value("name", std::string()) + "')" : std::string());
+            body = PrefabParameters::Apply(LoadPrefab(prefab), j, where, parameters);
         } catch (const std::exception& e) {
-            throw LoadError(file + ": prefab '" + prefab + "': " + e.what());
+            std::string what = e.what();
+            throw LoadError(what.rfind(file, 0) == 0 ? what : file + ": prefab '" + prefab + "': " + what);
         }
         std::string savedFile = file;
         file = "content/prefabs/" + prefab + ".json";
@@ -106,7 +112,8 @@ private:
         if (auto it = j.find("children"); it != j.end()) {
             for (const auto& child : *it) Object(child, &root.transform, nullptr, depth);
         }
-        CheckKeys(root, j, {"prefab", "name", "tag", "layer", "active", "position", "rotation", "scale", "depth", "overrides", "children"});
+        CheckKeys(root, j, {"prefab", "name", "tag", "layer", "active", "position", "rotation", "scale", "depth", "overrides", "children"},
+                  parameters);
         return root;
     }
 
@@ -221,10 +228,11 @@ private:
         return scene.Find(path);
     }
 
-    void CheckKeys(GameObject& o, const nlohmann::json& j, std::initializer_list<const char*> allowed)
+    void CheckKeys(GameObject& o, const nlohmann::json& j, std::initializer_list<const char*> allowed,
+                   const std::set<std::string>& parameters = {})
     {
         for (auto it = j.begin(); it != j.end(); ++it) {
-            bool ok = false;
+            bool ok = parameters.count(it.key()) > 0;
             for (const char* a : allowed) ok = ok || it.key() == a;
             if (!ok) throw LoadError(Where(o) + ": unknown key '" + it.key() + "'");
         }

@@ -6,8 +6,9 @@
 // Prefab instance: {"prefab": "Character", <any of name/tag/layer/active/position/rotation/scale>,
 //          "overrides": [{"path": "Hook", "active": false, "position": [..],
 //                         "components": {"PlayerHook": {<fields>}}}],
-//          "children": [ <object>... ]}   (children are added under the instance root)
-// Prefab file (content/prefabs/<Name>.json): one <object>.
+//          "children": [ <object>... ],   (children are added under the instance root)
+//          <parameter>: <value>...}     (the prefab's own parameters, PrefabParameters.h)
+// Prefab file (content/prefabs/<Name>.json): one <object>, with "parameters": {<name>: <default>}.
 #pragma once
 
 #include "engine/core/Math.h"
