@@ -5,6 +5,7 @@
 #
 #   tools/soak.sh [GAME_SECONDS] [BINARY]     default 1800 s of game time, build/release/hookling
 #   SEED=1                                    the touches' random seed
+#   SAMPLES=FILE                              also write every memory sample (kB, one a line) there
 #
 # Prints level attempts, passes, crashes (a non-zero exit) and the memory after warm-up (a tenth
 # of the run) and at the end; exits 1 on a crash or when memory grew by more than 20 % after warm-up.
@@ -48,6 +49,7 @@ while kill -0 "$pid" 2>/dev/null; do
 done
 wait "$pid"
 status=$?
+[[ -n ${SAMPLES:-} ]] && printf '%s\n' "${samples[@]}" >"$SAMPLES"
 
 attempts=$(grep -c '"kind":"flow","state":"StartLevel"' "$work/trace")
 passes=$(grep -c '"kind":"flow","state":"PassLevel"' "$work/trace")
