@@ -68,7 +68,10 @@ int RunGame(const LaunchOptions& options)
         Log::Error(error);
         return BadInput; // a bad --device file is a bad option
     }
-    if (!SetUpServiceOptions(options, error)) return Fail(error);
+    if (!SetUpServiceOptions(options, error)) {
+        Log::Error(error);
+        return BadInput; // a wrong --flavour, --remote-config, endpoint or service key is a bad option
+    }
     InstallServiceHooks();
 
     Automation automation;

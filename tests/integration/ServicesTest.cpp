@@ -4,6 +4,7 @@
 #include "support/RunGame.h"
 
 #include "engine/prefs/PrefsStore.h"
+#include "services/analytics/Endpoints.h"
 
 #include <algorithm>
 #include <chrono>
@@ -143,17 +144,20 @@ TEST(ServicesGame, AFailedFetchKeepsTheDefaultsForTheRun)
 
 TEST(ServicesGame, QuittingNeverWaitsForAServerThatStalls)
 {
-    LoopbackHttpServer server([](const HttpExchange&) { return HttpReply{200, "{}", 10.0}; });
+    // The client would wait up to 120 s and the server holds on longer still: a game that waited
+    // for either at a frame or at its quit could not end within a fraction of that.
+    LoopbackHttpServer server([](const HttpExchange&) { return HttpReply{200, "{}", 300.0}; });
     std::string data = hk::test::FreshFolder("svc-stall");
     std::string device = hk::test::WriteFile(data, "device.json", Online);
     auto began = std::chrono::steady_clock::now();
-    auto run = RunHookling({"--headless", "--seconds", "4", "--trace", "--data-dir", data, "--device", device,
-                            "--remote-config", server.Url()});
+    auto run = RunHookling({"--headless", "--seconds", "12", "--trace", "--data-dir", data, "--device", device,
+                            "--remote-config", server.Url(), "--remote-config-timeout", "120"});
     double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     ASSERT_EQ(run.status, 0) << run.stderrText;
     EXPECT_TRUE(Has(run, "Remote Settings Status: Fetching settings..."));
     EXPECT_FALSE(Has(run, "Remote Settings Status: Fetched production"));
-    EXPECT_LT(took, 6.0); // the server would have held a waiting game for 10 s
+    EXPECT_EQ(server.Received().size(), 1u); // the request was out and held when the game quit
+    EXPECT_LT(took, 60.0);
 }
 
 TEST(ServicesGame, OfflineAtStartWaitsAndFetchesOnceTheScriptBringsTheNetwork)
@@ -331,6 +335,55 @@ TEST(ServicesGame, WhatCouldNotBeSentIsSentAtTheNextLaunchAndNoIdOrKeyIsWrittenA
     }
 }
 
+TEST(ServicesGame, TheAttributionKeyLeavesOnlyAsAHeaderAndNeverFollowsARedirect)
+{
+    const std::string key = "KEYFROMTHEENVIRONMENT01234567890";
+    LoopbackHttpServer elsewhere([](const HttpExchange&) { return HttpReply{200, "{}"}; });
+    LoopbackHttpServer endpoint([&](const HttpExchange&) {
+        return HttpReply{307, "", 0.0, {"Location: " + elsewhere.Url("/stolen")}};
+    });
+    std::string data = hk::test::FreshFolder("svc-key");
+    std::string device = hk::test::WriteFile(data, "device.json", Online);
+    // Level 2 is made achievement A, so the attribution service has an event to send.
+    std::string config = hk::test::WriteFile(data, "rc.json", R"({"LevelAchievementA": 2})");
+    std::string script = Delayed(data, "Level2.input", 8.0);
+    auto run = RunHookling({"--headless", "--seconds", "16", "--trace", "--data-dir", data, "--device", device,
+                            "--remote-config", config, "--open-level", "2", "--input", script,
+                            "--analytics-endpoint", endpoint.Url("/events")},
+                           {std::string(hk::Endpoints::AttributionSdkKeyVariable) + "=" + key});
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    ASSERT_TRUE(Has(run, "Remote Settings Variable: LevelAchievementA = 2"));
+
+    bool keyed = false;
+    for (const auto& r : endpoint.Received()) {
+        bool attribution = r.body.find("\"attribution\"") != std::string::npos;
+        bool carriesKey = std::find(r.headers.begin(), r.headers.end(), "X-Sdk-Key: " + key) != r.headers.end();
+        EXPECT_EQ(carriesKey, attribution) << r.body; // the analytics batches go without it
+        keyed = keyed || carriesKey;
+        EXPECT_EQ(r.body.find(key), std::string::npos);
+    }
+    EXPECT_TRUE(keyed);
+    EXPECT_TRUE(elsewhere.Received().empty());
+    // Refused by the redirect, the event waits in the outbox for the next launch.
+    EXPECT_NE(Slurp(data + "/attribution-outbox.jsonl").find("tj_level_achievement_a"), std::string::npos);
+
+    std::string everything = run.stderrText;
+    for (const auto& l : run.trace) everything += l.dump() + "\n";
+    for (const auto& entry : std::filesystem::directory_iterator(data)) everything += Slurp(entry.path().string());
+    EXPECT_EQ(everything.find(key), std::string::npos);
+}
+
+TEST(ServicesGame, AMalformedAttributionKeyStopsTheLaunchWithoutShowingIt)
+{
+    std::string data = hk::test::FreshFolder("svc-badkey");
+    const std::string key = "not-a-key\r\nX-Other: injected";
+    auto run = RunHookling({"--headless", "--seconds", "1", "--data-dir", data},
+                           {std::string(hk::Endpoints::AttributionSdkKeyVariable) + "=" + key});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.stderrText.find(hk::Endpoints::AttributionSdkKeyVariable), std::string::npos) << run.stderrText;
+    EXPECT_EQ(run.stderrText.find("injected"), std::string::npos) << run.stderrText;
+}
+
 TEST(ServicesGame, WrongServiceOptionsStopTheLaunchWithAnErrorNamingThem)
 {
     std::string data = hk::test::FreshFolder("svc-bad");
@@ -350,7 +403,7 @@ TEST(ServicesGame, WrongServiceOptionsStopTheLaunchWithAnErrorNamingThem)
         std::vector<std::string> args{"--headless", "--seconds", "1", "--data-dir", data};
         args.insert(args.end(), c.args.begin(), c.args.end());
         auto run = RunHookling(args);
-        EXPECT_NE(run.status, 0);
+        EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.stderrText.find(c.says), std::string::npos) << run.stderrText;
     }
 }

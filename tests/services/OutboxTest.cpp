@@ -1,8 +1,11 @@
-// The outbox file: bounded, kept across launches, and robust to a damaged file left from before.
+// The outbox file: bounded, kept across launches, and robust to a damaged file left from before;
+// the attribution key that goes with its batches.
+#include "services/analytics/Endpoints.h"
 #include "services/analytics/Outbox.h"
 
 #include "support/RunGame.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -67,4 +70,33 @@ TEST(Outbox, AnEndpointThatIsNoWebUrlIsNeverUsed)
     box.Pump(100.0);
     EXPECT_FALSE(box.Sending());
     EXPECT_TRUE(box.Def().endpoint.empty());
+}
+
+TEST(Outbox, TheAttributionKeyFromTheEnvironmentIsCheckedWithoutBeingShown)
+{
+    const char* variable = hk::Endpoints::AttributionSdkKeyVariable;
+    const struct {
+        std::string key;
+        bool accepted;
+    } cases[] = {
+        {"", true}, // none: batches go without a key
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", true},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234", false},  // 31 characters
+        {"abcdefghijklmnopqrstuvwxyz012345", false}, // lower case
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123\r\n", false}, // would end the header line
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ::setenv(variable, c.key.c_str(), 1);
+        std::string error;
+        EXPECT_EQ(hk::Endpoints::CheckAttributionSdkKey(error), c.accepted);
+        if (!c.key.empty()) {
+            EXPECT_EQ(hk::Endpoints::AttributionSdkKey(), c.key);
+        }
+        if (!c.accepted) {
+            EXPECT_NE(error.find(variable), std::string::npos) << error;
+            EXPECT_EQ(error.find(c.key), std::string::npos) << error;
+        }
+    }
+    ::unsetenv(variable);
 }

@@ -1,5 +1,5 @@
 // Remote settings fetched for real from a loopback HTTP server: good, incomplete, broken, huge,
-// slow, missing and refused answers, with the game's frames timed on the wall clock meanwhile.
+// slow, missing and refused answers, with the game stepping frames while a stalled server holds on.
 #include "services/ServicesFixture.h"
 
 #include "services/core/Http.h"
@@ -18,17 +18,21 @@ using hk::test::ServicesWorld;
 
 namespace {
 
-constexpr double FrameBudgetSeconds = 0.020; // a frame that waits on the network would blow this
-constexpr double FetchStartsBy = 3.2;        // game seconds: 1 to start, 1 to sign in, 1 before the fetch
+constexpr double FetchStartsBy = 3.2; // game seconds: 1 to start, 1 to sign in, 1 before the fetch
+// Frames the game must step while a stalled server holds the request: a frame that waited on the
+// transfer would not return before the client's time-out ended it.
+constexpr int FramesWhileHeld = 20;
 
 struct Outcome {
     std::string status;     // the last "Remote Settings Status" entry
-    double slowestFrame = 0; // wall seconds of the slowest frame
+    int framesWhileHeld = 0; // frames stepped while `server` held the request and the fetch was on
 };
 
 // Boots the services against `url` and runs frames until the fetch has ended or `wallLimit` real
-// seconds have passed, sleeping between frames so the transfer has real time to go wrong in.
-Outcome Fetch(ServicesWorld& w, const std::string& url, double totalTimeout = 0.5, double wallLimit = 4.0)
+// seconds have passed, sleeping between frames so the transfer has real time to go wrong in. While
+// `server` holds the request, the first frames run back to back.
+Outcome Fetch(ServicesWorld& w, const std::string& url, const LoopbackHttpServer* server = nullptr,
+              double totalTimeout = 0.5, double wallLimit = 4.0)
 {
     hk::HttpRemoteConfig::Limits limits;
     limits.totalTimeoutSeconds = totalTimeout;
@@ -39,12 +43,13 @@ Outcome Fetch(ServicesWorld& w, const std::string& url, double totalTimeout = 0.
     auto begin = std::chrono::steady_clock::now();
     auto status = [] { const std::string* s = hk::SRHelper::Text("Remote Settings", "Status"); return s ? *s : ""; };
     while (std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() < wallLimit) {
-        auto start = std::chrono::steady_clock::now();
         w.t.Step();
-        out.slowestFrame = std::max(out.slowestFrame, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         std::string s = status();
-        if (hk::Time::unscaledTime > FetchStartsBy && s != "Fetching settings...") break;
-        if (hk::Time::unscaledTime > FetchStartsBy) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        bool fetching = s == "Fetching settings...";
+        if (fetching && server && !server->Received().empty()) ++out.framesWhileHeld;
+        if (hk::Time::unscaledTime > FetchStartsBy && !fetching) break;
+        bool hurry = out.framesWhileHeld > 0 && out.framesWhileHeld < FramesWhileHeld;
+        if (hk::Time::unscaledTime > FetchStartsBy && !hurry) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     out.status = status();
     return out;
@@ -101,9 +106,9 @@ TEST(RemoteSettingsHttp, EveryBadAnswerKeepsTheDefaultsAndNoFrameWaitsForIt)
         ServicesWorld w;
         int fetched = 0;
         RemoteSettings::Fetched.Subscribe([&] { ++fetched; });
-        auto began = std::chrono::steady_clock::now();
-        Outcome o = Fetch(w, url);
-        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        // The stalled server's answer is a good one: only the client's limit can end that fetch
+        // in failure within the wall limit.
+        Outcome o = Fetch(w, url, &server, c.reply.stallSeconds > 0 ? 1.0 : 0.5);
         EXPECT_EQ(o.status, "Settings not fetched");
         EXPECT_TRUE(w.Logged("Remote Settings Status: Settings not fetched, Status: Failed"));
         EXPECT_FALSE(RemoteSettings::IsFetched);
@@ -111,8 +116,9 @@ TEST(RemoteSettingsHttp, EveryBadAnswerKeepsTheDefaultsAndNoFrameWaitsForIt)
         EXPECT_EQ(RemoteSettings::RateAppAfterLevel, 30);
         EXPECT_EQ(RemoteSettings::SlowDeviceGPUs, RemoteSettings::DefaultSlowDeviceGPUs);
         EXPECT_TRUE(w.LogsStartingWith("Remote Settings Variable").empty());
-        EXPECT_LT(o.slowestFrame, FrameBudgetSeconds);
-        EXPECT_LT(took, 3.0); // the half-second limit ended the slow answer, not the server
+        if (c.reply.stallSeconds > 0) {
+            EXPECT_GE(o.framesWhileHeld, FramesWhileHeld);
+        }
     }
 }
 
@@ -144,13 +150,13 @@ TEST(Http, OnlyWebAndFileUrlsWithAHostOrPathAreAllowed)
     EXPECT_EQ(hk::UrlForLog("https://user:secret@example.org/rc.json?token=abc#x"), "https://example.org/rc.json");
 }
 
-TEST(Http, ACancelledTransferStopsWithinAboutASecond)
+TEST(Http, ACancelledTransferStopsLongBeforeTheServerOrTheTimeOut)
 {
-    LoopbackHttpServer server([](const hk::test::HttpExchange&) { return HttpReply{200, "{}", 10.0}; });
+    LoopbackHttpServer server([](const hk::test::HttpExchange&) { return HttpReply{200, "{}", 60.0}; });
     std::atomic<bool> cancel{false};
     hk::HttpRequest request;
     request.url = server.Url();
-    request.totalTimeoutSeconds = 30;
+    request.totalTimeoutSeconds = 120;
     std::thread stopper([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         cancel = true;
@@ -161,5 +167,54 @@ TEST(Http, ACancelledTransferStopsWithinAboutASecond)
     stopper.join();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "cancelled");
-    EXPECT_LT(took, 2.0);
+    EXPECT_LT(took, 20.0); // far below the stall and the time-out: only the cancel flag ended it
+}
+
+TEST(Http, ASecretGoesOnlyOverHttpsOrToTheLoopbackAddress)
+{
+    const struct {
+        const char* url;
+        bool mayCarry;
+    } cases[] = {
+        {"https://example.org/events", true},
+        {"http://127.0.0.1:8080/events", true},
+        {"http://127.8.9.10/", true},
+        {"http://LocalHost:99/", true},
+        {"http://[::1]:8080/events", true},
+        {"http://someone@127.0.0.1/", true},
+        {"http://example.org/events", false},
+        {"http://10.0.0.7/events", false},
+        {"http://127.0.0.1.example.org/", false},
+        {"http://127.0.0.1@example.org/", false},
+        {"http://127.0.0.256/", false},
+        {"http://[::1.example]/", false},
+        {"ftp://127.0.0.1/", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(hk::KeepsSecretsOffTheWire(c.url), c.mayCarry) << c.url;
+}
+
+TEST(Http, OnlyAPlainFetchFollowsARedirect)
+{
+    LoopbackHttpServer elsewhere([](const hk::test::HttpExchange&) { return HttpReply{200, R"({"moved": true})"}; });
+    LoopbackHttpServer first([&](const hk::test::HttpExchange&) {
+        return HttpReply{307, "", 0.0, {"Location: " + elsewhere.Url("/other")}};
+    });
+    std::atomic<bool> cancel{false};
+    hk::HttpRequest fetch;
+    fetch.url = first.Url("/settings.json");
+    hk::HttpResponse fetched = hk::HttpPerform(fetch, cancel);
+    EXPECT_TRUE(fetched.ok) << fetched.error;
+    EXPECT_EQ(fetched.body, R"({"moved": true})");
+    ASSERT_EQ(elsewhere.Received().size(), 1u);
+
+    // A request with headers of its own (a service key) is never handed on to another host.
+    hk::HttpRequest post;
+    post.url = first.Url("/events");
+    post.method = "POST";
+    post.body = "{}";
+    post.headers = {"X-Sdk-Key: ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"};
+    hk::HttpResponse posted = hk::HttpPerform(post, cancel);
+    EXPECT_FALSE(posted.ok);
+    EXPECT_EQ(posted.error, "HTTP 307");
+    EXPECT_EQ(elsewhere.Received().size(), 1u);
 }

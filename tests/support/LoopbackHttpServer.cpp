@@ -134,7 +134,9 @@ void LoopbackHttpServer::Answer(int client)
     while (!stopping && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (!stopping) {
         std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nContent-Type: application/json\r\n"
-                           "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+                           "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
+        for (const std::string& h : reply.headers) head += h + "\r\n";
+        head += "\r\n";
         SendAll(client, head);
         SendAll(client, reply.body);
     }

@@ -22,6 +22,7 @@ struct HttpReply {
     int status = 200;
     std::string body;
     double stallSeconds = 0.0; // wait this long before answering (cut short when the server stops)
+    std::vector<std::string> headers; // extra "Name: value" lines ("Location: ...")
 };
 
 class LoopbackHttpServer {

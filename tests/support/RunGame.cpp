@@ -57,7 +57,7 @@ std::string Quote(const std::string& s)
 }
 } // namespace
 
-GameRun RunHookling(const std::vector<std::string>& given)
+GameRun RunHookling(const std::vector<std::string>& given, const std::vector<std::string>& environment)
 {
     // Tests replay exactly: the shared random generator gets a fixed seed unless a test picks one.
     std::vector<std::string> args = given;
@@ -68,6 +68,10 @@ GameRun RunHookling(const std::vector<std::string>& given)
     std::filesystem::create_directories(HOOKLING_TEST_TMP);
     // OpenMP workers of the music synthesiser sleep when idle instead of spinning (see Verify.cpp).
     std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy OMP_WAIT_POLICY=PASSIVE ";
+    for (const auto& e : environment) {
+        size_t equals = e.find('='); // the name stays bare: a quoted one is no assignment to the shell
+        cmd += e.substr(0, equals) + '=' + Quote(e.substr(equals + 1)) + ' ';
+    }
     cmd += Quote(HOOKLING_BINARY);
     for (const auto& a : args) {
         cmd += ' ';

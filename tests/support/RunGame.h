@@ -21,7 +21,8 @@ struct GameRun {
 std::string FreshFolder(const std::string& name);
 // Writes `text` to a file in `folder` and returns its path.
 std::string WriteFile(const std::string& folder, const std::string& name, const std::string& text);
-// Runs `hookling <args>` (headless and a throwaway data folder are the caller's to pass).
-GameRun RunHookling(const std::vector<std::string>& args);
+// Runs `hookling <args>` (headless and a throwaway data folder are the caller's to pass), with
+// `environment` ("NAME=value") added to the test's own.
+GameRun RunHookling(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
 
 } // namespace hk::test

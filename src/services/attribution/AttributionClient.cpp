@@ -1,8 +1,10 @@
 #include "services/attribution/AttributionClient.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Device.h"
 #include "services/analytics/Endpoints.h"
+#include "services/core/Http.h"
 
 namespace hk {
 
@@ -82,6 +84,12 @@ AttributionClient& ForKey(const std::string& sdkKey)
         def.service = "attribution";
         def.file = DataFolder::File(OutboxAttributionClient::OutboxFileName);
         def.endpoint = Endpoints::Analytics();
+        if (!sdkKey.empty() && !def.endpoint.empty() && !KeepsSecretsOffTheWire(def.endpoint)) {
+            // The key would cross the network in the clear: the events stay in the outbox instead.
+            Log::Warn("Analytics: the attribution key is sent only over https or to the loopback address; "
+                      "attribution events are kept in the data folder");
+            def.endpoint.clear();
+        }
         if (!sdkKey.empty()) def.headers.push_back("X-Sdk-Key: " + sdkKey);
         AttributionSlot() = std::make_unique<OutboxAttributionClient>(std::move(def));
     }

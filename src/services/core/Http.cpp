@@ -1,5 +1,7 @@
 #include "services/core/Http.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <curl/curl.h>
 #include <mutex>
 
@@ -67,6 +69,38 @@ std::string UrlForLog(const std::string& url)
     return scheme + "://" + rest;
 }
 
+std::string UrlHost(const std::string& url)
+{
+    std::string scheme = Scheme(url);
+    if (scheme != "http" && scheme != "https") return {};
+    std::string rest = url.substr(scheme.size() + 3);
+    rest.erase(std::min(rest.find_first_of("/?#"), rest.size()));
+    if (size_t at = rest.rfind('@'); at != std::string::npos) rest.erase(0, at + 1);
+    std::string host;
+    if (!rest.empty() && rest[0] == '[') {
+        size_t close = rest.find(']');
+        if (close == std::string::npos) return {};
+        host = rest.substr(1, close - 1);
+    } else {
+        host = rest.substr(0, rest.find(':'));
+    }
+    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return host;
+}
+
+bool KeepsSecretsOffTheWire(const std::string& url)
+{
+    if (!IsAllowedUrl(url, false)) return false;
+    if (Scheme(url) == "https") return true;
+    std::string host = UrlHost(url);
+    if (host == "localhost" || host == "::1") return true;
+    // 127.0.0.0/8, written as four decimal parts: "127.0.0.1.example.org" is some other machine.
+    unsigned parts[4];
+    char tail = 0;
+    return std::sscanf(host.c_str(), "%u.%u.%u.%u%c", &parts[0], &parts[1], &parts[2], &parts[3], &tail) == 4 &&
+           parts[0] == 127 && parts[1] < 256 && parts[2] < 256 && parts[3] < 256;
+}
+
 HttpResponse HttpPerform(const HttpRequest& request, const std::atomic<bool>& cancel)
 {
     static std::once_flag curlReady;
@@ -88,9 +122,13 @@ HttpResponse HttpPerform(const HttpRequest& request, const std::atomic<bool>& ca
 
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, request.allowFile ? "http,https,file" : "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    // Only a plain fetch follows a redirect: curl hands the request's own headers (which may carry
+    // a service key) to whatever host a redirect names, and a redirected POST loses its body.
+    if (request.method == "GET" && request.headers.empty()) {
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    }
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // threads must not get SIGALRM from the resolver
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutSeconds * 1000));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeoutSeconds * 1000));

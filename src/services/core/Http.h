@@ -35,5 +35,11 @@ HttpResponse HttpPerform(const HttpRequest& request, const std::atomic<bool>& ca
 bool IsAllowedUrl(const std::string& url, bool allowFile);
 // The URL without user name, password, query or fragment: what a log line may show.
 std::string UrlForLog(const std::string& url);
+// The host part of an http(s) URL, lower case, without brackets, port or user name; empty when
+// there is none.
+std::string UrlHost(const std::string& url);
+// Whether a request to `url` may carry a secret: https, or plain http to this machine's loopback
+// address (where nothing crosses a network).
+bool KeepsSecretsOffTheWire(const std::string& url);
 
 } // namespace hk

@@ -1,5 +1,6 @@
 #include "services/core/ServiceOptions.h"
 
+#include "services/analytics/Endpoints.h"
 #include "services/attribution/AttributionClient.h"
 #include "services/core/Http.h"
 #include "services/core/Workers.h"
@@ -30,7 +31,7 @@ bool SetUpServiceOptions(const LaunchOptions& options, std::string& error)
         error = "--analytics-endpoint: expected an http:// or https:// URL";
         return false;
     }
-    return true;
+    return Endpoints::CheckAttributionSdkKey(error);
 }
 
 void StopServiceWork() { Workers::CancelAll(); }
