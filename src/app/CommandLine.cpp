@@ -77,12 +77,13 @@ CommandLine ParseCommandLine(int argc, char** argv)
     app.set_version_flag("--version", std::string("hookling ") + HOOKLING_VERSION);
     std::vector<std::string> screenshots;
     std::string window;
-    app.add_flag("--headless", o.headless, "No window: SDL offscreen video and dummy audio");
+    app.add_flag("--headless", o.headless, "No window: SDL dummy video (no OpenGL) and dummy audio");
     app.add_option("--seconds", o.seconds, "Quit after this many seconds of unscaled time")->check(FiniteIn(0, 1.0e7, false, "a finite number of seconds, 0 or more"));
     app.add_option("--fixed-dt", o.fixedDt, "Every frame advances exactly this many seconds")
         ->check(FiniteIn(0, 1.0, true, "a finite number of seconds above 0, at most 1"));
     app.add_option("--input", o.inputScript, "Timed input script")->check(CLI::ExistingFile);
     app.add_flag("--trace", o.trace, "JSON lines on standard output");
+    app.add_flag("--stats", o.stats, "Each frame's work time and interval (a trace line each with --trace); p50, p99 and worst at exit");
     app.add_option("--screenshot", screenshots, "PNG of the frame at unscaled time T: FILE@T (repeatable)");
     app.add_option("--scene", o.scene, "Open this scene alone (Sandbox, Playground, UiGallery)");
     app.add_option("--open-level", o.openLevel, "Store this open level before start-up")->check(CLI::PositiveNumber);

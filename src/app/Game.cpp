@@ -15,6 +15,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Focus.h"
 #include "engine/platform/FramePacing.h"
+#include "engine/platform/FrameStats.h"
 #include "engine/platform/Platform.h"
 #include "game/flow/ServiceHooks.h"
 #include "services/core/ServiceOptions.h"
@@ -42,6 +43,19 @@ void ClearScreen()
     SDL_RenderClear(r);
 }
 
+// The frame-time summary of --stats, in the log and, as numbers, in the trace.
+void ReportFrameStats()
+{
+    const FrameStats::Summary m = FrameStats::Summarise();
+    Log::Info(FrameStats::Describe(m));
+    if (!Trace::Enabled()) return;
+    auto figures = [](const FrameStats::Figures& f) {
+        return nlohmann::json{{"p50", f.p50}, {"p99", f.p99}, {"worst", f.worst}};
+    };
+    Trace::Write("stats", {{"frames", m.frames}, {"work", figures(m.work)}, {"interval", figures(m.interval)},
+                           {"worstAt", m.worstWorkAt}});
+}
+
 int Fail(const std::string& message)
 {
     Log::Error(message);
@@ -54,6 +68,7 @@ int RunGame(const LaunchOptions& options)
 {
     LaunchOptions::Current() = options;
     Trace::Enable(options.trace);
+    FrameStats::Enable(options.stats);
     Scheduler::SetMainThread();
 
     std::string error;
@@ -118,6 +133,7 @@ int RunGame(const LaunchOptions& options)
         double fixedDt = options.fixedDt > 0 ? options.fixedDt : (options.headless ? HeadlessFrame : 0.0);
         Uint64 last = SDL_GetPerformanceCounter();
         while (status == 0) {
+            FrameStats::BeginFrame();
             double dt = fixedDt;
             if (dt <= 0) {
                 Uint64 now = SDL_GetPerformanceCounter();
@@ -142,10 +158,14 @@ int RunGame(const LaunchOptions& options)
                 status = Fail(error);
                 break;
             }
+            // A present that waits for the display is not work; one that copies pixels is.
+            if (!options.headless && FramePacing::VsyncPaces()) FrameStats::EndWork(Time::unscaledTime);
             if (!options.headless) Platform::Present();
+            FrameStats::EndWork(Time::unscaledTime);
             if (!options.headless && fixedDt <= 0) FramePacing::EndFrame();
             if (options.seconds >= 0 && Time::unscaledTime + 1e-9 >= options.seconds) break;
         }
+        if (FrameStats::Enabled()) ReportFrameStats();
         // Transfers still under way are abandoned: quitting never waits for the network.
         StopServiceWork();
         world.Clear();

@@ -94,3 +94,45 @@ TEST(Launch, VersionAndHelpAnswerAndExitCleanly)
     auto help = RunHookling({"--help"});
     EXPECT_EQ(help.status, 0);
 }
+
+// The frame record: one line per frame, and a summary whose figures are those lines' own (a
+// percentile taken over the wrong list, or a worst frame that points elsewhere, shows here).
+TEST(Launch, StatsTimeEveryFrameAndSummariseThem)
+{
+    std::string data = hk::test::FreshFolder("stats");
+    auto run = RunHookling({"--headless", "--seconds", "1", "--trace", "--stats", "--data-dir", data});
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    auto frames = run.OfKind("frame");
+    auto stats = run.OfKind("stats");
+    ASSERT_EQ(stats.size(), 1u);
+    const auto& s = stats.front();
+    EXPECT_EQ(s["frames"].get<size_t>(), frames.size());
+    EXPECT_GE(frames.size(), 60u) << "a second of 1/60 s frames";
+    ASSERT_FALSE(frames.empty());
+    EXPECT_FALSE(frames.front().contains("interval")) << "the first frame has no frame before it";
+    auto worst = std::max_element(frames.begin(), frames.end(),
+                                  [](const auto& a, const auto& b) { return a["work"] < b["work"]; });
+    EXPECT_NEAR(s["work"]["worst"].get<double>(), (*worst)["work"].get<double>(), 0.001);
+    EXPECT_DOUBLE_EQ(s["worstAt"].get<double>(), (*worst)["t"].get<double>());
+    for (const char* figure : {"work", "interval"}) {
+        SCOPED_TRACE(figure);
+        EXPECT_GT(s[figure]["p50"].get<double>(), 0.0);
+        EXPECT_LE(s[figure]["p50"], s[figure]["p99"]);
+        EXPECT_LE(s[figure]["p99"], s[figure]["worst"]);
+    }
+    auto logs = run.LogTexts();
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& l) { return l.rfind("Frames: ", 0) == 0; }));
+}
+
+// Headless never loads the OpenGL stack, even where the environment asks SDL for the offscreen
+// driver (which loads EGL and a software rasteriser of some 70 MB).
+TEST(Launch, HeadlessRunsOnTheDummyVideoDriver)
+{
+    std::string data = hk::test::FreshFolder("dummyvideo");
+    auto run = RunHookling({"--headless", "--seconds", "0.2", "--trace", "--data-dir", data});
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    auto logs = run.LogTexts();
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& l) {
+        return l == "Renderer: software on dummy video (headless)";
+    }));
+}

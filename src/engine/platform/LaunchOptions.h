@@ -15,6 +15,7 @@ struct LaunchOptions {
     double fixedDt = 0.0;       // every frame advances exactly this; 0: the wall clock
     std::string inputScript;
     bool trace = false;
+    bool stats = false;         // record each frame's work and interval; summary at exit
     std::vector<std::pair<std::string, double>> screenshots; // file, unscaled time
     std::string scene;          // open this scene alone instead of the game
     int openLevel = 0;          // 0: leave the stored open level alone

@@ -23,7 +23,10 @@ bool Init(const Config& config, std::string& error)
 {
     if (s.initialised) return true;
     if (config.headless) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // The dummy driver keeps the window's pixels in memory and loads no OpenGL stack (the
+        // offscreen driver loads EGL and a software rasteriser, 70 MB, that the software renderer
+        // never uses). It overrides SDL_VIDEODRIVER from the environment for the same reason.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
     // The mouse is made a finger by the input layer itself; SDL's own synthesis would count a tap twice.
@@ -57,7 +60,8 @@ bool Init(const Config& config, std::string& error)
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(s.renderer, &info);
-    Log::Info(std::string("Renderer: ") + info.name + (config.headless ? " (headless)" : ""));
+    Log::Info(std::string("Renderer: ") + info.name + " on " + SDL_GetCurrentVideoDriver() + " video" +
+              (config.headless ? " (headless)" : ""));
     s.headless = config.headless;
     s.initialised = true;
     s.quit = false;

@@ -1,4 +1,4 @@
-// The platform layer: SDL start-up, the window (or a headless offscreen one), the event pump,
+// The platform layer: SDL start-up, the window (or a headless one kept in memory), the event pump,
 // fullscreen, the renderer and screenshots.
 #pragma once
 
@@ -14,7 +14,7 @@ struct Config {
     std::string title = "Hookling";
     int width = 1280;  // window size in screen coordinates
     int height = 720;
-    bool headless = false; // SDL offscreen video, dummy audio, software renderer
+    bool headless = false; // SDL dummy video (no OpenGL), dummy audio, software renderer
     bool vsync = true;
 };
 
