@@ -19,5 +19,6 @@ check src/devtools services game app
 check src/services game app
 check src/game app
 check tests/engine devtools services game app
+check tests/devtools services game app
 check tests/services game app
 exit $status

@@ -1,4 +1,6 @@
-// Status reporting: one log line and one live console entry per (category, name).
+// Status reporting: one log line and one live console entry per (category, name). Reports work from
+// the first frame whether developer mode is on or off; Enable and Disable lay the standard entries
+// out and pin them while developer mode is on.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -37,13 +39,21 @@ public:
     static const std::string* Text(const std::string& category, const std::string& name);
     static void ResetForTests();
 
-    void Awake() override { instance = this; }
-    void OnDestroy() override
-    {
-        if (instance == this) instance = nullptr;
-    }
+    // Lays out the standard entries, pinning each category whose pin option is on, then the main
+    // widgets if they are to be pinned.
+    static void Enable();
+    // Unpins everything; the stored pin options stay, so the next Enable restores the pins.
+    static void Disable();
+    static void PinMainWidgets();
+    static void UnpinMainWidgets();
+
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
+    // The panel's pins go when it is hidden; pinned main widgets come back at once.
+    static void OnPanelShown(bool shown);
+    int shownSubscription = 0;
     static Option& FindOrCreate(const std::string& category, const std::string& name);
 };
 

@@ -128,8 +128,8 @@ TEST(Menus, SettingsSwitchMusicCycleTheLanguageOpenLinksLaterAndCountDeveloperTa
             EXPECT_GE(l["t"].get<double>(), 4.3 + 0.4 - 0.02);
         }
     }
-    // The seventh tap reaches the developer mode, which this build does not carry.
-    EXPECT_TRUE(Logged(run, "Developer Mode Status: not available"));
+    // The seventh tap reaches developer mode, which waits for remote settings this run never fetches.
+    EXPECT_TRUE(Logged(run, "Developer Mode Status: waiting for the remote settings"));
 
     // English is first in the list: one tap on the language button chose the second, remembered.
     auto again = RunHookling({"--headless", "--trace", "--seconds", "0.2", "--data-dir", data});

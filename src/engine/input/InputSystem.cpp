@@ -10,6 +10,7 @@ namespace hk {
 namespace {
 
 InputSystem* current = nullptr;
+InputOverlay* overlay = nullptr;
 
 std::vector<InputActionAsset*>& Attached()
 {
@@ -44,6 +45,9 @@ void AttachAsset(InputActionAsset* asset)
 }
 
 void DetachAsset(InputActionAsset* asset) { std::erase(Attached(), asset); }
+
+void SetOverlay(InputOverlay* o) { overlay = o; }
+InputOverlay* Overlay() { return overlay; }
 
 } // namespace Input
 
@@ -115,8 +119,31 @@ void InputSystem::Changed(const std::vector<ControlChange>& list)
     }
 }
 
+bool InputSystem::ToOverlay(const FingerEvent& f)
+{
+    auto it = std::find(overlayPointers.begin(), overlayPointers.end(), f.source);
+    if (it != overlayPointers.end()) {
+        if (overlay) overlay->Pointer(f);
+        if (f.kind == FingerEvent::Kind::Up || f.kind == FingerEvent::Kind::Cancel) overlayPointers.erase(it);
+        return true;
+    }
+    if (!overlay || f.kind != FingerEvent::Kind::Down || !overlay->Captures(f.position)) return false;
+    overlayPointers.push_back(f.source);
+    overlay->Pointer(f);
+    return true;
+}
+
+void InputSystem::CancelOverlayPointers()
+{
+    for (const FingerSource& s : overlayPointers) {
+        if (overlay) overlay->Pointer({FingerEvent::Kind::Cancel, s, {}});
+    }
+    overlayPointers.clear();
+}
+
 void InputSystem::Apply(const SDL_Event& e)
 {
+    if (e.type == SDL_KEYDOWN && overlay && overlay->WantsKeyboard()) return;
     switch (e.type) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -126,7 +153,7 @@ void InputSystem::Apply(const SDL_Event& e)
         f.kind = e.type == SDL_FINGERDOWN ? FingerEvent::Kind::Down : e.type == SDL_FINGERUP ? FingerEvent::Kind::Up : FingerEvent::Kind::Move;
         f.source = {static_cast<int64_t>(e.tfinger.touchId), static_cast<int64_t>(e.tfinger.fingerId)};
         f.position = {e.tfinger.x * size.x, e.tfinger.y * size.y};
-        touches.Apply(f);
+        if (!ToOverlay(f)) touches.Apply(f);
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -136,19 +163,26 @@ void InputSystem::Apply(const SDL_Event& e)
             if (down != mouseFingerDown) {
                 mouseFingerDown = down;
                 Vec2 p = WindowToDrawable({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-                touches.Apply({down ? FingerEvent::Kind::Down : FingerEvent::Kind::Up, MouseFinger, p});
+                FingerEvent f{down ? FingerEvent::Kind::Down : FingerEvent::Kind::Up, MouseFinger, p};
+                if (!ToOverlay(f)) touches.Apply(f);
             }
         }
         break;
     case SDL_MOUSEMOTION:
-        if (mouseFingerDown && e.motion.which != SDL_TOUCH_MOUSEID) {
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
             Vec2 p = WindowToDrawable({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-            touches.Apply({FingerEvent::Kind::Move, MouseFinger, p});
+            if (mouseFingerDown) {
+                FingerEvent f{FingerEvent::Kind::Move, MouseFinger, p};
+                if (!ToOverlay(f)) touches.Apply(f);
+            } else if (overlay) {
+                overlay->Hover(p);
+            }
         }
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             touches.CancelAll();
+            CancelOverlayPointers();
             mouseFingerDown = false;
             changes.clear();
             devices->ReleaseAll(changes);

@@ -19,6 +19,19 @@
 
 namespace hk {
 
+// Something drawn over the game that takes the pointers landing on it (the debug console): a finger
+// or mouse press that starts where it Captures belongs to the overlay until it lifts, and the game's
+// touch tracking, interface and level never see it. While it WantsKeyboard, key presses skip the
+// game too (releases still reach it, so nothing stays held).
+class InputOverlay {
+public:
+    virtual ~InputOverlay() = default;
+    virtual bool Captures(Vec2 drawablePoint) const = 0;
+    virtual void Pointer(const FingerEvent& e) = 0;
+    virtual void Hover(Vec2 drawablePoint) = 0;
+    virtual bool WantsKeyboard() const = 0;
+};
+
 class InputSystem : public EngineSystem {
 public:
     static constexpr int SystemOrder = -900; // right after the platform pumps its events
@@ -59,6 +72,9 @@ public:
 
 private:
     void Apply(const SDL_Event& e);
+    // Routes a pointer event to the overlay when it began there; true: the game does not see it.
+    bool ToOverlay(const FingerEvent& f);
+    void CancelOverlayPointers();
     void Changed(const std::vector<ControlChange>& changes);
 
     std::vector<SDL_Event> pending;
@@ -67,6 +83,7 @@ private:
     std::unique_ptr<InputDevices> devices; // closed before the controller subsystem stops
     TouchTracker touches;
     std::map<std::string, std::shared_ptr<InputActionAsset>> shared;
+    std::vector<FingerSource> overlayPointers; // pointers that began on the overlay and are still down
     int eventSubscription = 0;
     uint64_t frame = 0;
     bool trackingEnabled = false;
@@ -78,6 +95,9 @@ namespace Input {
 // Action sets hook themselves in while enabled; the current input system feeds all of them.
 void AttachAsset(InputActionAsset* asset);
 void DetachAsset(InputActionAsset* asset);
+// The one overlay over the game, or null.
+void SetOverlay(InputOverlay* overlay);
+InputOverlay* Overlay();
 } // namespace Input
 
 } // namespace hk

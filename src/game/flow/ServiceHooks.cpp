@@ -1,5 +1,10 @@
 #include "game/flow/ServiceHooks.h"
 
+#include "devtools/DevToolHooks.h"
+#include "devtools/SROptions.h"
+#include "game/ui/LevelButton.h"
+#include "services/flavour/GameVersion.h"
+
 #include "game/camera/GameScreen.h"
 #include "game/flow/Session.h"
 #include "game/progress/LevelTimer.h"
@@ -38,6 +43,30 @@ void InstallServiceHooks()
     hooks.setUserId = [](const std::string& id) { LocalProgress::SetUserId(id); };
     hooks.developerOption = [](const std::string& key) { return LocalProgress::DeveloperOption(key); };
     hooks.isTelevision = [] { return GameScreen::IsTv(); };
+
+    DevToolHooks& dev = DevToolHooks::Current();
+    dev.readFlag = [](const std::string& key) {
+        return key == LocalProgress::DeveloperModeKey ? LocalProgress::DeveloperMode() : LocalProgress::DeveloperOption(key);
+    };
+    dev.writeFlag = [](const std::string& key, bool on) {
+        if (key == LocalProgress::DeveloperModeKey) {
+            LocalProgress::SetDeveloperMode(on);
+        } else {
+            LocalProgress::SetDeveloperOption(key, on);
+        }
+    };
+    dev.remoteFetched = [] { return RemoteSettings::IsFetched; };
+    dev.developerModeAvailable = [] { return RemoteSettings::DeveloperModeAvailable; };
+    dev.remoteSettingsFetched = &RemoteSettings::Fetched;
+    dev.unlockAllLevels = [] { LevelsManager::SetOpenLevel(LevelsManager::MaxLevel() + 1); };
+    dev.lockAllLevels = [] {
+        LevelsManager::SetOpenLevel(1);
+        LevelsManager::SetCurrentLevel(1);
+    };
+    dev.isTvDevice = [] { return GameVersion::IsTvDevice(); };
+    // The strip shows the new locks without being reopened.
+    SROptions::UnlockAllLevelsOptionSet.Subscribe([] { LevelButton::UpdateAllButtons(); });
+    SROptions::LockAllLevelsOptionSet.Subscribe([] { LevelButton::UpdateAllButtons(); });
 
     // Coming back to the foreground retries whatever the player services have not done yet.
     Session::Resumed.Subscribe([] {

@@ -1,5 +1,6 @@
-// Hands the outside services what they need of the game (progress, catalogue, timer, screen) and
-// tells them of the game's moments, so that the services never include the game.
+// Hands the outside services and the developer tools what they need of the game (progress,
+// catalogue, timer, screen, the remote verdict on developer mode) and tells them of the game's
+// moments, so that neither ever includes the game.
 #pragma once
 
 namespace hk {

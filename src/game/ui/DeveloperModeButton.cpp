@@ -1,6 +1,6 @@
 #include "game/ui/DeveloperModeButton.h"
 
-#include "devtools/SRHelper.h"
+#include "devtools/DeveloperMode.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 
@@ -13,13 +13,6 @@ namespace hk {
 const int32_t DeveloperModeButton::DeveloperTapCount = HOOKLING_DEVELOPER_TAPS;
 static_assert(HOOKLING_DEVELOPER_TAPS >= 2 && HOOKLING_DEVELOPER_TAPS <= 20, "HOOKLING_DEVELOPER_TAPS: a small whole number");
 
-namespace {
-DeveloperModeSwitch* installed = nullptr;
-} // namespace
-
-DeveloperModeSwitch* DeveloperModeSwitch::Installed() { return installed; }
-void DeveloperModeSwitch::Install(DeveloperModeSwitch* developerMode) { installed = developerMode; }
-
 void DeveloperModeButton::Reflect(Fields<DeveloperModeButton>& f)
 {
     f.Method("OnClick", &DeveloperModeButton::OnClick);
@@ -29,26 +22,20 @@ void DeveloperModeButton::Awake() { tmp = gameObject().GetComponentInChildren<Te
 
 void DeveloperModeButton::OnEnable()
 {
-    subscribed = DeveloperModeSwitch::Installed();
-    OnDeveloperModeSwitched(subscribed && subscribed->Enabled());
-    if (subscribed) switchedSubscription = subscribed->Switched.Subscribe(this, &DeveloperModeButton::OnDeveloperModeSwitched);
+    OnDeveloperModeSwitched(DeveloperMode::Enabled());
+    switchedSubscription = DeveloperMode::Switched.Subscribe(this, &DeveloperModeButton::OnDeveloperModeSwitched);
 }
 
 void DeveloperModeButton::OnDisable()
 {
-    if (subscribed) subscribed->Switched.Unsubscribe(switchedSubscription);
-    subscribed = nullptr;
+    DeveloperMode::Switched.Unsubscribe(switchedSubscription);
 }
 
 void DeveloperModeButton::OnClick()
 {
     if (++developerModeClicks < DeveloperTapCount) return;
     developerModeClicks = 0;
-    if (DeveloperModeSwitch* mode = DeveloperModeSwitch::Installed()) {
-        mode->Switch();
-    } else {
-        SRHelper::DebugLog("Developer Mode", "Status", "not available in this build");
-    }
+    DeveloperMode::Switch();
 }
 
 void DeveloperModeButton::OnDeveloperModeSwitched(bool developerMode)

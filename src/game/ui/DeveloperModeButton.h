@@ -2,13 +2,9 @@
 // times in a row (a build setting, HOOKLING_DEVELOPER_TAPS), it switches developer mode, which may
 // refuse; its caption shows while the mode is on. The button stays tappable while the caption is
 // invisible.
-//
-// It drives developer mode through DeveloperModeSwitch, which the developer tools install; without
-// one, the taps are counted and the switch is reported as unavailable.
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/data/Registry.h"
 
 #include <cstdint>
@@ -16,19 +12,6 @@
 namespace hk {
 
 class Text;
-
-class DeveloperModeSwitch {
-public:
-    virtual ~DeveloperModeSwitch() = default;
-    virtual bool Enabled() const = 0;
-    // Inverts the mode unless it is forbidden or not yet allowed; raises Switched when it did.
-    virtual void Switch() = 0;
-    Event<bool> Switched;
-
-    // The one the game uses; null until the developer tools install theirs.
-    static DeveloperModeSwitch* Installed();
-    static void Install(DeveloperModeSwitch* developerMode);
-};
 
 class DeveloperModeButton : public Component {
 public:
@@ -48,7 +31,6 @@ public:
 
 private:
     int32_t developerModeClicks = 0;
-    DeveloperModeSwitch* subscribed = nullptr;
     int switchedSubscription = 0;
 };
 

@@ -1,35 +1,34 @@
 // The hidden developer button: the tap count switches developer mode once per full count, fewer
 // taps do nothing, and its caption shows exactly while the mode is on.
+#include "devtools/DevToolHooks.h"
+#include "devtools/DeveloperMode.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFixture.h"
 #include "game/ui/DeveloperModeButton.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace hk;
 using namespace hk::test;
 
 namespace {
 
-// Stands in for the developer tools' mode: it allows every switch.
-struct FakeDeveloperMode : DeveloperModeSwitch {
-    bool on = false;
-    int switches = 0;
-    bool Enabled() const override { return on; }
-    void Switch() override
-    {
-        on = !on;
-        ++switches;
-        Switched.Raise(on);
-    }
-};
 
 class DeveloperButton : public UiFixture {
 protected:
     void SetUp() override
     {
         UiFixture::SetUp();
-        DeveloperModeSwitch::Install(&mode);
+        // Fetched remote settings that allow the mode; the stored flags live in `flags`.
+        saved = DevToolHooks::Current();
+        DevToolHooks& hooks = DevToolHooks::Current();
+        hooks.readFlag = [this](const std::string& k) { return flags[k]; };
+        hooks.writeFlag = [this](const std::string& k, bool v) { flags[k] = v; };
+        hooks.remoteFetched = [] { return true; };
+        hooks.developerModeAvailable = [] { return true; };
+        DeveloperMode::ResetForTests();
+        DeveloperMode::Switched.Subscribe([this](bool) { ++switches; });
         using nlohmann::json;
         json textJson = json::object({{"type", "Text"}, {"text", "Developer mode"}});
         json caption = Element("Caption", json::array({Placed("stretch", {0, 0}, {0, 0}), textJson}));
@@ -42,13 +41,16 @@ protected:
     void TearDown() override
     {
         UiFixture::TearDown();
-        DeveloperModeSwitch::Install(nullptr);
+        DeveloperMode::ResetForTests();
+        DevToolHooks::Current() = saved;
     }
     void Tap(int times)
     {
         for (int i = 0; i < times; ++i) button->OnClick();
     }
-    FakeDeveloperMode mode;
+    DevToolHooks saved;
+    std::map<std::string, bool> flags;
+    int switches = 0;
     DeveloperModeButton* button = nullptr;
     Text* text = nullptr;
 };
@@ -61,12 +63,12 @@ TEST_F(DeveloperButton, TheTapCountSwitchesOnceAndTheSameCountSwitchesBack)
     const int n = DeveloperModeButton::DeveloperTapCount;
     EXPECT_EQ(text->color.a, 0.0f); // off: the caption is there but unseen
     Tap(n - 1);
-    EXPECT_EQ(mode.switches, 0);
+    EXPECT_EQ(switches, 0);
     Tap(1);
-    EXPECT_EQ(mode.switches, 1);
+    EXPECT_EQ(switches, 1);
     EXPECT_EQ(text->color.a, 1.0f);
     EXPECT_EQ(button->DeveloperModeClicks(), 0);
     Tap(n);
-    EXPECT_EQ(mode.switches, 2);
+    EXPECT_EQ(switches, 2);
     EXPECT_EQ(text->color.a, 0.0f);
 }
