@@ -7,7 +7,7 @@
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerBody.h"
 #include "game/player/PlayerHook.h"
-#include "game/ui/Delay.h"
+#include "game/flow/Delay.h"
 
 namespace hk {
 

@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelExit.h"
-#include "game/ui/Delay.h"
+#include "game/flow/Delay.h"
 
 #include <algorithm>
 

@@ -17,7 +17,7 @@
 #include "game/progress/LevelTimer.h"
 #include "game/progress/LevelsManager.h"
 #include "game/progress/TotalGameTimer.h"
-#include "game/ui/Delay.h"
+#include "game/flow/Delay.h"
 #include "game/ui/Views.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/notifications/MobileNotifications.h"

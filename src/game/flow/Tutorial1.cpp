@@ -9,7 +9,7 @@
 #include "game/player/PlayerBody.h"
 #include "game/player/PlayerHook.h"
 #include "game/progress/LevelsManager.h"
-#include "game/ui/Delay.h"
+#include "game/flow/Delay.h"
 #include "game/ui/Views.h"
 
 namespace hk {

@@ -16,7 +16,7 @@
 #include "game/camera/LevelCamera.h"
 #include "game/input/LevelPointer.h"
 #include "game/player/PlayerBody.h"
-#include "game/ui/Delay.h"
+#include "game/flow/Delay.h"
 
 namespace hk {
 

@@ -8,7 +8,7 @@
 #include "engine/data/Project.h"
 #include "engine/physics/Joint2D.h"
 #include "game/audio/AudioManager.h"
-#include "game/ui/Delay.h"
+#include "game/flow/Delay.h"
 
 namespace hk {
 

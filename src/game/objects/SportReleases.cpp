@@ -11,7 +11,7 @@
 #include "game/objects/Candy.h"
 #include "game/player/PlayerBody.h"
 #include "game/player/PlayerHook.h"
-#include "game/ui/Delay.h"
+#include "game/flow/Delay.h"
 
 #include <algorithm>
 

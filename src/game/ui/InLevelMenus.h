@@ -1,5 +1,5 @@
-// The menus of a running level: the overlay with the pause button ("GameMenu"), the pause menu
-// ("PauseMenu") and the quit confirmation ("QuitMenu"). They only animate, block their own input
+// The menus of a running level: the overlay with the pause button ("GameMenu") and the pause menu
+// ("PauseMenu"). They only animate, block their own input
 // and tell the level flow what was chosen; the flow decides what happens next.
 //
 // Each menu blocks itself at the first press, so a double tap or a back key during its sequence
@@ -63,29 +63,6 @@ public:
 
 private:
     int startedSubscription = 0;
-};
-
-class QuitMenu : public Component {
-public:
-    static inline QuitMenu* instance = nullptr;
-
-    void OnYesButtonClick();
-    void OnBackButtonClick();
-    void BlockQuitMenu();
-    void UnblockQuitMenu();
-    static void Block();
-    // After `delay` seconds of unscaled time when positive.
-    static void Unblock(float delay);
-
-    static void Reflect(Fields<QuitMenu>& f);
-    void Awake() override;
-    void OnDestroy() override;
-
-private:
-    Task Back();
-    Task Quit();
-    Task UnblockAfter(float delay);
-    CanvasGroup* canvasGroup = nullptr;
 };
 
 } // namespace hk

@@ -6,7 +6,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/flow/GameManager.h"
 #include "game/progress/LevelsManager.h"
-#include "game/ui/Delay.h"
+#include "game/flow/Delay.h"
 #include "game/ui/LevelButtonsScroll.h"
 #include "game/ui/MainMenu.h"
 

@@ -6,7 +6,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/audio/AudioManager.h"
 #include "game/flow/GameManager.h"
-#include "game/ui/Delay.h"
+#include "game/flow/Delay.h"
 
 namespace hk {
 

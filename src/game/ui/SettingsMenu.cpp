@@ -8,7 +8,7 @@
 #include "game/camera/CameraEffect.h"
 #include "game/flow/GameManager.h"
 #include "game/settings/GameDevice.h"
-#include "game/ui/Delay.h"
+#include "game/flow/Delay.h"
 #include "game/ui/GameLinks.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/Views.h"

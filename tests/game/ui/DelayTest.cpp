@@ -3,7 +3,7 @@
 #include "engine/async/Wait.h"
 #include "engine/data/Registry.h"
 #include "game/flow/TimeManager.h"
-#include "game/ui/Delay.h"
+#include "game/flow/Delay.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
