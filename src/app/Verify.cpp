@@ -35,8 +35,6 @@ namespace fs = std::filesystem;
 
 constexpr double ReplayMarginSeconds = 8.0; // after the script's last line, time for the win to land
 constexpr int ProgressBarWidth = 30;
-// Every replay draws the same random numbers, so a stored solution is replayed exactly.
-constexpr uint64_t VerifySeed = 0x5eed1e55;
 constexpr unsigned MaxWorkers = 16;
 
 struct Job {
@@ -48,21 +46,6 @@ struct Job {
     double gameTime = 0.0; // unscaled seconds from launch to the pass
     std::string why;
 };
-
-// The play order lives in the main scene, as the level catalogue's `levelScenes` field.
-std::vector<int> PlayOrder()
-{
-    std::vector<int> order;
-    nlohmann::json main = Content::LoadJson("scenes/Main.json");
-    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
-        for (const auto& c : o.value("components", nlohmann::json::array())) {
-            if (c.value("type", "") == "LevelsManager" && c.contains("levelScenes")) order = c["levelScenes"].get<std::vector<int>>();
-        }
-        for (const auto& child : o.value("children", nlohmann::json::array())) walk(child);
-    };
-    for (const auto& o : main.at("objects")) walk(o);
-    return order;
-}
 
 double LastEventTime(const std::string& path)
 {
@@ -238,6 +221,35 @@ std::string Relative(const std::string& path)
 }
 
 } // namespace
+
+// The play order lives in the main scene, as the level catalogue's `levelScenes` field.
+std::vector<int> PlayOrder()
+{
+    std::vector<int> order;
+    nlohmann::json main = Content::LoadJson("scenes/Main.json");
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+        for (const auto& c : o.value("components", nlohmann::json::array())) {
+            if (c.value("type", "") == "LevelsManager" && c.contains("levelScenes")) order = c["levelScenes"].get<std::vector<int>>();
+        }
+        for (const auto& child : o.value("children", nlohmann::json::array())) walk(child);
+    };
+    for (const auto& o : main.at("objects")) walk(o);
+    return order;
+}
+
+bool ReplaySolution(const std::string& self, int scene, int level, const ScreenShape& shape, const std::string& script,
+                    double& gameTime, std::string& why)
+{
+    Job job;
+    job.scene = scene;
+    job.level = level;
+    job.shape = &shape;
+    job.script = script;
+    Replay(self, job);
+    gameTime = job.gameTime;
+    why = job.why;
+    return job.passed;
+}
 
 const std::vector<ScreenShape>& VerifyShapes()
 {

@@ -2,10 +2,14 @@
 // screen shape the game must serve.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace hk {
+
+// Every replay draws the same random numbers, so a stored solution is replayed exactly.
+constexpr uint64_t VerifySeed = 0x5eed1e55;
 
 // A window shape the verifier replays at; `tag` names a solution written for that shape alone
 // (content/solutions/Level84.20x9.input beside Level84.input).
@@ -21,6 +25,15 @@ const std::vector<ScreenShape>& VerifyShapes();
 // The solution that `shape` replays for `scene`: the shape's own file when there is one, else the
 // level's common one. Empty when neither exists.
 std::string SolutionFor(int scene, const ScreenShape& shape);
+
+// The play order: scene numbers of levels 1, 2, ... as the main scene lists them.
+std::vector<int> PlayOrder();
+
+// Replays `script` from launch in a fresh headless game (`hookling` at `self`) at `level` and
+// `shape`. True when the flow passed scene `scene`; `gameTime` is then the unscaled time of the
+// pass, else `why` says what happened.
+bool ReplaySolution(const std::string& self, int scene, int level, const ScreenShape& shape, const std::string& script,
+                    double& gameTime, std::string& why);
 
 // `self` is the path of this executable; `scenes` limits the run (empty: every level), `shapes`
 // limits the shapes by tag (empty: all three). Returns 0 when every solution wins its level at
