@@ -6,41 +6,6 @@
 
 using hk::test::ServicesWorld;
 
-namespace {
-
-// A notification service that remembers what it was asked.
-struct FakeNotifications : hk::NotificationService {
-    std::vector<hk::Notification> posted;
-    int cancels = 0, channels = 0;
-    hk::PermissionStatus permission = hk::PermissionStatus::NotRequested;
-    hk::PermissionStatus answer = hk::PermissionStatus::Denied;
-    int pendingFrames = 0;
-    std::optional<hk::OpenedNotification> opened;
-
-    void Initialize() override {}
-    void RegisterChannel(const hk::NotificationChannel&) override { ++channels; }
-    void Post(const hk::Notification& n) override { posted.push_back(n); }
-    void CancelAll() override
-    {
-        ++cancels;
-        posted.clear();
-    }
-    hk::PermissionStatus Permission() override { return permission; }
-    void RequestPermission() override
-    {
-        permission = hk::PermissionStatus::RequestPending;
-        pendingFrames = 3;
-    }
-    hk::PermissionStatus RequestStatus() override
-    {
-        if (permission == hk::PermissionStatus::RequestPending && --pendingFrames <= 0) permission = answer;
-        return permission;
-    }
-    std::optional<hk::OpenedNotification> LastOpened() override { return opened; }
-};
-
-} // namespace
-
 TEST(GameVersion, EachFlavourAnswersItsOwnTestsOnly)
 {
     const struct {
@@ -106,7 +71,7 @@ TEST(Notifications, DayTextsAndIntentDataRoundAsTheConsoleAndTheTapShowThem)
 TEST(Notifications, AGooglePlayPhoneSchedulesFiveOnFocusLossAndCancelsThemOnReturn)
 {
     ServicesWorld w("AndroidGooglePlay", {{"television", false}});
-    auto* service = w.Install<FakeNotifications>(hk::NotificationServices::Set);
+    auto* service = w.Install<hk::FakeNotificationService>(hk::NotificationServices::Set);
     hk::RemoteSettings::RetentionDaysNotification2 = 2.5f;
     w.Boot({"MobileNotifications"});
     hk::Focus::Set(false); // within the first 1.5 s: not set up yet, nothing scheduled
@@ -138,7 +103,7 @@ TEST(Notifications, AGooglePlayPhoneSchedulesFiveOnFocusLossAndCancelsThemOnRetu
 TEST(Notifications, ThePermissionIsAskedOnceALaunchAndEveryPathEndsTheStep)
 {
     ServicesWorld w("AndroidGooglePlay", {{"television", false}});
-    auto* service = w.Install<FakeNotifications>(hk::NotificationServices::Set);
+    auto* service = w.Install<hk::FakeNotificationService>(hk::NotificationServices::Set);
     service->answer = hk::PermissionStatus::Allowed;
     w.Boot({"MobileNotifications", "AnalyticsManager"});
     int finished = 0;
@@ -167,7 +132,7 @@ TEST(Notifications, OtherFlavoursAndTelevisionsDoNothingButEndThePermissionStepA
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flavour);
         ServicesWorld w(c.flavour, {{"television", c.tv}});
-        auto* service = w.Install<FakeNotifications>(hk::NotificationServices::Set);
+        auto* service = w.Install<hk::FakeNotificationService>(hk::NotificationServices::Set);
         w.Boot({"MobileNotifications"});
         w.t.Run(2.0);
         int finished = 0;

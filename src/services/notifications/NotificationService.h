@@ -92,6 +92,39 @@ private:
     int requestFrames = -1; // frames until the asked question is answered; -1: no request
 };
 
+// A service that remembers what it was asked, for tests: a permission request stays pending for
+// three reads of its status (three frames of the request sequence), then takes `answer`.
+class FakeNotificationService : public NotificationService {
+public:
+    std::vector<Notification> posted;
+    int cancels = 0, channels = 0;
+    PermissionStatus permission = PermissionStatus::NotRequested;
+    PermissionStatus answer = PermissionStatus::Denied;
+    int pendingFrames = 0;
+    std::optional<OpenedNotification> opened;
+
+    void Initialize() override {}
+    void RegisterChannel(const NotificationChannel&) override { ++channels; }
+    void Post(const Notification& n) override { posted.push_back(n); }
+    void CancelAll() override
+    {
+        ++cancels;
+        posted.clear();
+    }
+    PermissionStatus Permission() override { return permission; }
+    void RequestPermission() override
+    {
+        permission = PermissionStatus::RequestPending;
+        pendingFrames = 3;
+    }
+    PermissionStatus RequestStatus() override
+    {
+        if (permission == PermissionStatus::RequestPending && --pendingFrames <= 0) permission = answer;
+        return permission;
+    }
+    std::optional<OpenedNotification> LastOpened() override { return opened; }
+};
+
 namespace NotificationServices {
 NotificationService& Current();
 void Set(std::unique_ptr<NotificationService> service);
