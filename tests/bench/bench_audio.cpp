@@ -78,6 +78,7 @@ void BM_FirstPlaylistStart(benchmark::State& state)
         hk::Audio::StartPlaylist("Original");
         hk::Audio::Update();
         state.PauseTiming();
+        hk::Audio::FinishMusicDecodes(); // on the decoder's thread, not the main thread's
         if (!hk::Audio::MusicPlaying())
             state.SkipWithError("no music: is the soundfont installed?");
         hk::Audio::Close();

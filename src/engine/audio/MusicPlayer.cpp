@@ -1,6 +1,8 @@
 // The audio manager's music side: playlists of MIDI tracks on SDL_mixer's FluidSynth decoder.
 #include "engine/audio/MusicPlayer.h"
 
+#include "engine/audio/MusicDecoder.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <stdexcept>
 
@@ -24,13 +27,17 @@ struct Playlist {
     std::string name;
     std::vector<MusicTrack> tracks;
     float volume = 1.0f;
-    std::vector<Mix_Music*> music; // decoded lazily, the first time the playlist starts; null: not yet
+    std::vector<Mix_Music*> music; // decoded the first time the playlist is wanted; null: not yet
+    std::vector<MusicDecoder::Ticket> decoding; // per track, the decode under way; 0: none
 };
 
 struct MusicState {
     bool deviceOpen = false;
     bool soundFontFound = false;
     bool decodeFailed = false;
+    std::unique_ptr<MusicDecoder> decoder; // while the device is open with a soundfont
+    bool startPending = false;    // the playing playlist's track waits for its decode
+    bool fadeInPending = false;   // and then fades in
     int fadeMs = 0;
     std::vector<Playlist> playlists;
     int wanted = NoPlaylist;      // the playlist that should sound
@@ -93,43 +100,62 @@ void FreeMusic(Playlist& p)
             Mix_FreeMusic(music);
         music = nullptr;
     }
+    // A decode still under way finds no owner and is freed when it comes in.
+    p.decoding.assign(p.decoding.size(), 0);
 }
 
-// Decodes a track once; the MIDI bytes stay alive in the playlist for as long as SDL_mixer reads them.
-Mix_Music* TrackMusic(Playlist& p, size_t index)
+// Asks the worker for every track of the playlist not decoded or decoding yet.
+void RequestDecodes(Playlist& p)
 {
-    if (!m.deviceOpen || !m.soundFontFound || m.decodeFailed)
-        return nullptr;
+    if (!m.decoder || m.decodeFailed)
+        return;
     p.music.resize(p.tracks.size(), nullptr);
-    if (!p.music[index]) {
-        const std::vector<uint8_t>& midi = p.tracks[index].midi;
-        SDL_RWops* rw = SDL_RWFromConstMem(midi.data(), int(midi.size()));
-        p.music[index] = Mix_LoadMUSType_RW(rw, MUS_MID, 1);
-        if (!p.music[index]) {
+    p.decoding.resize(p.tracks.size(), 0);
+    for (size_t i = 0; i < p.tracks.size(); ++i)
+        if (!p.music[i] && p.decoding[i] == 0)
+            p.decoding[i] = m.decoder->Request(p.tracks[i].midi);
+}
+
+// Hands the finished decodes to their tracks; those whose playlist changed meanwhile are freed.
+void CollectDecodes()
+{
+    if (!m.decoder)
+        return;
+    for (MusicDecoder::Result& r : m.decoder->TakeFinished()) {
+        Playlist* owner = nullptr;
+        size_t index = 0;
+        for (Playlist& p : m.playlists)
+            for (size_t i = 0; i < p.decoding.size(); ++i)
+                if (p.decoding[i] == r.ticket) {
+                    owner = &p;
+                    index = i;
+                }
+        if (!owner) {
+            if (r.music)
+                Mix_FreeMusic(r.music);
+            continue;
+        }
+        owner->decoding[index] = 0;
+        owner->music[index] = r.music;
+        if (!r.music && !m.decodeFailed) {
             // Without a working MIDI decoder every track would fail the same way: say it once.
             m.decodeFailed = true;
-            Log::Warn(Str("Audio: music is off: cannot decode \"", p.tracks[index].name, "\" (", Mix_GetError(), ")"));
+            Log::Warn(Str("Audio: music is off: cannot decode \"", owner->tracks[index].name, "\" (", r.error, ")"));
         }
     }
-    return p.music[index];
 }
 
-// Each decode loads the soundfont afresh (15 to 40 ms on one core). Doing a playlist's tracks
-// together before it starts, while the level is still loading, keeps that stall out of play, where
-// one track hands over to the next.
-void DecodeAll(Playlist& p)
-{
-    for (size_t i = 0; i < p.tracks.size(); ++i)
-        TrackMusic(p, i);
-}
-
+// Starts the current track of the playing playlist, or marks it to start once it is decoded.
 void StartTrack(bool fadeIn)
 {
     Playlist& p = m.playlists[size_t(m.playing)];
+    RequestDecodes(p);
     // The track's clock starts once it is decoded: a slow decode must not eat into its length.
-    Mix_Music* music = TrackMusic(p, m.track);
+    Mix_Music* music = m.track < p.music.size() ? p.music[m.track] : nullptr;
     m.trackFrames = 0;
     m.countedUpTo = MixedFrames();
+    m.startPending = !music && !m.decodeFailed && m.decoder;
+    m.fadeInPending = fadeIn;
     if (!music)
         return;
     ApplyVolume();
@@ -143,8 +169,13 @@ void StartTrack(bool fadeIn)
 void Step()
 {
     CountTrackFrames();
+    CollectDecodes();
     if (!m.deviceOpen || Stopped())
         return;
+    if (m.startPending && m.playing != NoPlaylist && m.wanted == m.playing) {
+        StartTrack(m.fadeInPending);
+        return;
+    }
     if (m.wanted != m.playing) {
         if (Mix_PlayingMusic()) {
             if (Mix_FadingMusic() != MIX_FADING_OUT)
@@ -153,10 +184,9 @@ void Step()
         }
         m.playing = m.wanted;
         m.track = 0;
-        if (m.playing != NoPlaylist) {
-            DecodeAll(m.playlists[size_t(m.playing)]);
+        m.startPending = false;
+        if (m.playing != NoPlaylist)
             StartTrack(true);
-        }
         return;
     }
     if (m.playing != NoPlaylist && TrackEnded()) {
@@ -191,6 +221,7 @@ void AddPlaylist(PlaylistDef def)
     if (m.playing == index) {
         Mix_HaltMusic();
         m.playing = NoPlaylist;   // the next Step starts the new tracks
+        m.startPending = false;
     }
     FreeMusic(p);
     p.tracks = std::move(def.tracks);
@@ -209,6 +240,8 @@ void StartPlaylist(std::string_view name)
     if (index == m.wanted)
         return;
     m.wanted = index;
+    // Decoding overlaps the old music's fade-out.
+    RequestDecodes(m.playlists[size_t(index)]);
     if (Stopped() && m.deviceOpen && m.playing != NoPlaylist) {
         // Paused music would fade out only after the pause; it is silent now, so let it go.
         Mix_HaltMusic();
@@ -220,6 +253,7 @@ void StartPlaylist(std::string_view name)
 void StopPlaylist()
 {
     m.wanted = m.playing = NoPlaylist;
+    m.startPending = false;
     if (m.deviceOpen)
         Mix_HaltMusic();
 }
@@ -260,6 +294,13 @@ std::string CurrentTrack()
     return m.playlists[size_t(m.playing)].tracks[m.track].name;
 }
 
+void FinishMusicDecodes()
+{
+    if (m.decoder)
+        m.decoder->WaitIdle();
+    Step();
+}
+
 bool MusicAvailable() { return m.deviceOpen && m.soundFontFound && !m.decodeFailed; }
 
 bool MusicPlaying() { return MusicAvailable() && !Stopped() && Mix_PlayingMusic() && !Mix_PausedMusic(); }
@@ -272,8 +313,10 @@ void MusicOpen(const DeviceDef& def)
     m.fadeMs = int(std::lround(std::max(0.0f, def.musicFadeSeconds) * 1000.0f));
     std::error_code ec;
     m.soundFontFound = !def.soundFont.empty() && std::filesystem::is_regular_file(def.soundFont, ec);
-    if (m.soundFontFound)
+    if (m.soundFontFound) {
         Mix_SetSoundFonts(def.soundFont.c_str());
+        m.decoder = std::make_unique<MusicDecoder>();
+    }
     else
         Log::Warn(Str("Audio: no soundfont at \"", def.soundFont, "\"; the music stays silent"));
     ApplyVolume();
@@ -283,9 +326,11 @@ void MusicClose()
 {
     if (m.deviceOpen)
         Mix_HaltMusic();
+    m.decoder.reset(); // first: it frees what it decoded for no one
     for (Playlist& p : m.playlists)
         FreeMusic(p);
     m.playlists.clear();
+    m.startPending = false;
     m.deviceOpen = m.soundFontFound = m.decodeFailed = false;
     m.wanted = m.playing = NoPlaylist;
     m.track = 0;

@@ -1,5 +1,6 @@
 // The audio manager's music side: named playlists of MIDI tracks played through SDL_mixer's
-// FluidSynth decoder with a General MIDI soundfont. Main thread only.
+// FluidSynth decoder with a General MIDI soundfont. Main thread only; tracks are decoded on a
+// worker thread, so a playlist is heard a few frames after it is wanted.
 //
 // A playlist plays its tracks in order and starts over after the last. Changing playlists fades
 // the old music out, then fades the new one in (SDL_mixer plays one music stream at a time).
@@ -45,8 +46,11 @@ bool PlaylistsPaused();
 void SetPlaylistMasterVolume(float volume);
 float PlaylistMasterVolume();
 
+// Blocks until the tracks being decoded are ready, then starts what waited for them (tests, tools).
+void FinishMusicDecodes();
+
 std::string CurrentPlaylist();    // empty when none
-std::string CurrentTrack();       // the track playing or fading, empty when none
+std::string CurrentTrack();       // the track playing or fading, empty when none (or still decoding)
 bool MusicAvailable();            // a device is open and the soundfont decodes
 bool MusicPlaying();              // a track runs (paused or muted ones do not)
 

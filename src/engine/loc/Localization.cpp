@@ -68,7 +68,8 @@ std::string ReadRemembered()
 {
     std::vector<uint8_t> bytes;
     std::string error;
-    FileReadStatus status = ReadWholeFile(RememberPath(), bytes, error);
+    // A path, not a string: the saved-file reader, not the plain one of the same name.
+    FileReadStatus status = ReadWholeFile(std::filesystem::path(RememberPath()), bytes, error);
     if (status == FileReadStatus::Failed) Log::Warn("The chosen language could not be read: " + error);
     if (status != FileReadStatus::Ok) return {};
     std::string code(bytes.begin(), bytes.end());

@@ -46,6 +46,7 @@ TEST(AudioMixer, SoundAndMusicVolumesSilenceOnlyTheirOwnSide)
 
     Audio::SetMasterVolume(0.0f);
     Audio::StartPlaylist("Theme");
+    Audio::FinishMusicDecodes();
     rec.Play(0.3);
     const uint64_t soundOff = rec.Mark();
     Audio::PlaySoundOneShot("Beep");
@@ -78,6 +79,7 @@ TEST(AudioMixer, DuringPauseOnlyTheUnpausableBusIsHeardAndTheMusicStops)
     test::AddToneGroup("Click", ClickHz, 0.5f, "Unpausable");
     AddHeldNotePlaylist("Theme", "a3");
     Audio::StartPlaylist("Theme");
+    Audio::FinishMusicDecodes();
     rec.Play(0.3);
 
     Audio::PlaySoundOneShot("Beep"); // still playing when the pause comes
@@ -117,6 +119,7 @@ TEST(AudioMixer, PausedOutputIsSilentAndStoppedSoundsStayStopped)
     test::AddToneGroup("Beep", BeepHz, 2.0f);
     AddHeldNotePlaylist("Theme", "a3");
     Audio::StartPlaylist("Theme");
+    Audio::FinishMusicDecodes();
     rec.Play(0.3);
     Audio::PlaySoundOneShot("Beep");
     rec.Play(0.3);
@@ -197,9 +200,11 @@ TEST(AudioMixer, PlaylistChangeFadesOverToTheNewPlaylist)
     AddHeldNotePlaylist("Low", "a3");
     AddHeldNotePlaylist("High", "c5");
     Audio::StartPlaylist("Low");
+    Audio::FinishMusicDecodes();
     rec.Play(0.8);
     const uint64_t change = rec.Mark();
     Audio::StartPlaylist("High");
+    Audio::FinishMusicDecodes();
     EXPECT_EQ(Audio::CurrentPlaylist(), "High");
     EXPECT_EQ(Audio::CurrentTrack(), "LowTrack") << "the old music fades out first";
     rec.Play(0.15);
@@ -227,10 +232,12 @@ TEST(AudioMixer, PlaylistPlaysItsTracksInTurnAndGoesOnWhenStartedAgain)
         GTEST_SKIP() << "no soundfont at " << Audio::DefaultSoundFont;
     Audio::AddPlaylist({"Theme", {test::HeldNoteTrack("First", "a3", 1, 240), test::HeldNoteTrack("Second", "c5", 1, 240)}});
     Audio::StartPlaylist("Theme");
+    Audio::FinishMusicDecodes();
     EXPECT_EQ(Audio::CurrentTrack(), "First");
     rec.Play(1.5);
     EXPECT_EQ(Audio::CurrentTrack(), "Second");
     Audio::StartPlaylist("Theme");
+    Audio::FinishMusicDecodes();
     EXPECT_EQ(Audio::CurrentTrack(), "Second") << "the same playlist goes on instead of starting over";
     rec.Play(1.0);
     EXPECT_EQ(Audio::CurrentTrack(), "First") << "after the last track the playlist starts over";
@@ -249,6 +256,7 @@ TEST(AudioMixer, MissingSoundFontLeavesTheMusicSilentAndSaysSo)
     AddHeldNotePlaylist("Theme", "a3");
     test::AddToneGroup("Beep", BeepHz, 0.3f);
     Audio::StartPlaylist("Theme");
+    Audio::FinishMusicDecodes();
     rec.Play(0.5);
     const uint64_t beep = rec.Mark();
     Audio::PlaySoundOneShot("Beep");
@@ -280,6 +288,7 @@ TEST(AudioMixer, WithoutADeviceEveryCallIsSilentAndTheFailureLoggedOnce)
     AddHeldNotePlaylist("Theme", "a3");
     Audio::SetMasterVolume(0.5f);
     Audio::StartPlaylist("Theme");
+    Audio::FinishMusicDecodes();
     Audio::PlaySoundOneShot("Beep");
     Audio::MuteEverything();
     Audio::UnmuteBus("Unpausable");
@@ -309,6 +318,7 @@ TEST(AudioMixer, UnknownNamesWarnOnceAndLeaveEverythingAsItWas)
     test::TraceCapture trace;
     AddHeldNotePlaylist("Theme", "a3");
     Audio::StartPlaylist("Theme");
+    Audio::FinishMusicDecodes();
     Audio::PlaySoundOneShot("Nope");
     Audio::PlaySoundOneShot("Nope");
     Audio::StartPlaylist("NoSuchList");

@@ -36,6 +36,7 @@ TEST(AudioListenerPause, LosingFocusCutsSoundsAndRegainingItDoesNotRestartThem)
     test::AddToneGroup("Fans", BeepHz, 3.0f); // long enough to still be playing at both changes
     Audio::AddPlaylist({"Original", {test::HeldNoteTrack("Held", "a3", 8)}});
     Audio::StartPlaylist("Original");
+    Audio::FinishMusicDecodes();
     rec.Play(0.3);
     Audio::PlaySoundOneShot("Fans");
     rec.Play(0.3);

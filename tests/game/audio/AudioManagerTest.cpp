@@ -77,6 +77,7 @@ TEST(AudioManager, PauseLeavesOnlyUnpausableSoundsAndStopsThePlaylist)
     test::AddToneGroup("ButtonClick", ClickHz, 0.4f, AudioManager::UnpausableBus);
     Audio::AddPlaylist({"Original", {test::HeldNoteTrack("Held", "a3", 8)}});
     Audio::StartPlaylist("Original");
+    Audio::FinishMusicDecodes();
     rec.Play(0.3);
 
     AudioManager::Pause();

@@ -150,6 +150,7 @@ TEST(ShippedAudio, ThemeMusicPlaysAtAComfortableLevel)
     for (const char* theme : Themes) {
         Audio::StopPlaylist();
         Audio::StartPlaylist(theme);
+        Audio::FinishMusicDecodes();
         const uint64_t start = rec.Mark();
         rec.Play(ListenSeconds);
         spans.push_back(test::AudioRecording::Between(start, rec.Mark()));
