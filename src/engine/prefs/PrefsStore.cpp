@@ -1,6 +1,8 @@
 // Encrypted key-value preferences: typed entries kept in one authenticated file in the data folder.
 #include "engine/prefs/PrefsStore.h"
 
+#include "engine/prefs/BackgroundFileWriter.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/core/Trace.h"
@@ -233,20 +235,28 @@ void PrefsStore::SetText(std::string_view k, std::string_view value, PrefsTrace 
     TraceWrite(k, std::string(value), trace);
 }
 
-bool PrefsStore::Save()
-{
-    if (!saveBlocked.empty()) {
-        if (!lastSaveFailed)
-            Log::Error(Str("Preferences: not saving, ", saveBlocked));
-        lastSaveFailed = true;
-        return false;
-    }
+PrefsStore::~PrefsStore() = default; // the writer finishes its last write as it goes
 
+bool PrefsStore::SaveAllowed()
+{
+    if (saveBlocked.empty())
+        return true;
+    if (!lastSaveFailed)
+        Log::Error(Str("Preferences: not saving, ", saveBlocked));
+    lastSaveFailed = true;
+    return false;
+}
+
+std::vector<uint8_t> PrefsStore::Sealed() const
+{
     std::vector<uint8_t> plain = Encode(entries);
     std::vector<uint8_t> sealed = SealPrefs(cipherKey, plain);
     sodium_memzero(plain.data(), plain.size());
+    return sealed;
+}
 
-    FileReplaceResult result = ReplaceFileSafely(path, sealed, BackupPath());
+bool PrefsStore::Report(const FileReplaceResult& result)
+{
     if (!result.saved) {
         // The total play time saves once a second: one line per run of failures, not one per save.
         if (!lastSaveFailed)
@@ -262,6 +272,46 @@ bool PrefsStore::Save()
         warnedOnSave = true;
     }
     return true;
+}
+
+void PrefsStore::ReportBackgroundSaves()
+{
+    if (!writer)
+        return;
+    for (const FileReplaceResult& r : writer->TakeResults())
+        Report(r);
+}
+
+bool PrefsStore::Save()
+{
+    if (!SaveAllowed())
+        return false;
+    if (writer) {
+        // This save supersedes one still waiting, and must not race one under way.
+        writer->Cancel();
+        ReportBackgroundSaves();
+    }
+    std::vector<uint8_t> sealed = Sealed();
+    return Report(ReplaceFileSafely(path, sealed, BackupPath()));
+}
+
+bool PrefsStore::SaveInBackground()
+{
+    if (!SaveAllowed())
+        return false;
+    if (!writer)
+        writer = std::make_unique<BackgroundFileWriter>(path, BackupPath());
+    ReportBackgroundSaves();
+    writer->Write(Sealed());
+    return true;
+}
+
+void PrefsStore::FinishBackgroundSave()
+{
+    if (!writer)
+        return;
+    writer->Finish();
+    ReportBackgroundSaves();
 }
 
 } // namespace hk

@@ -6,7 +6,7 @@
 // reported in the log; the store then continues from the backup, or empty. It never crashes on
 // file content and never overwrites a file it could not load.
 //
-// Main thread only: no locking.
+// Main thread only: no locking (a background save keeps its own copy of the sealed bytes).
 #pragma once
 
 #include "engine/prefs/PrefsCipher.h"
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,10 +39,17 @@ enum class PrefsSource { Empty, MainFile, Backup };
 // A Secret write leaves no line in the trace.
 enum class PrefsTrace { Shown, Secret };
 
+class BackgroundFileWriter;
+struct FileReplaceResult;
+
 class PrefsStore {
 public:
     // Derives the key (memoised per phrase) and loads the file, else its backup, else starts empty.
     explicit PrefsStore(const PrefsStoreDef& def);
+    // Finishes a background save under way.
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
 
     // Each type has its own keys: an int "A" and a float "A" are two unrelated entries.
     std::optional<int32_t> FindInt(std::string_view key) const;
@@ -63,6 +71,13 @@ public:
     // backup). On failure logs an error and returns false; the state in memory and the old file stay.
     // Costs one file flush and one folder flush: about a millisecond on a local SSD.
     bool Save();
+    // Save with the file written on a worker thread: for a save once a second (the play time),
+    // whose disk flushes would otherwise stall a frame. A failure is logged at a later save; the
+    // next Save, the destructor or FinishBackgroundSave wait for the write. False only when saving
+    // is blocked (the file failed to load).
+    bool SaveInBackground();
+    // Waits until a background save is on the disk and logs how it went.
+    void FinishBackgroundSave();
 
     PrefsSource Source() const { return source; }
     const std::filesystem::path& Path() const { return path; }
@@ -83,6 +98,10 @@ private:
     static std::vector<uint8_t> Encode(const Entries& from);
     static bool Decode(std::span<const uint8_t> plain, Entries& to);  // false when malformed
     bool LoadFile(const std::filesystem::path& file, std::string& problems);
+    bool SaveAllowed();
+    std::vector<uint8_t> Sealed() const;
+    bool Report(const FileReplaceResult& result);
+    void ReportBackgroundSaves();
 
     std::filesystem::path path;
     PrefsKey cipherKey;
@@ -91,6 +110,7 @@ private:
     std::string saveBlocked;     // why saving would overwrite a file that failed to load; empty when safe
     bool lastSaveFailed = false; // to log a run of failed saves once, not once a second
     bool warnedOnSave = false;   // a backup or folder-flush problem is logged once per run
+    std::unique_ptr<BackgroundFileWriter> writer; // made at the first background save
 };
 
 } // namespace hk

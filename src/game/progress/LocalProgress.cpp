@@ -76,8 +76,12 @@ void PutStored(const char* key, bool value) { store->SetBool(key, value); }
 void PutStored(const char* key, const std::string& value) { store->SetText(key, value); }
 
 // Without a store (tools, tests of other families) values live in the cache for this run only.
+// In the background: a value written every second (the play time), whose disk flushes would
+// otherwise stall a frame a second.
+enum class SaveWay { Now, Background };
+
 template <class V>
-void StoreAndSave(const char* key, const V& value)
+void StoreAndSave(const char* key, const V& value, SaveWay way = SaveWay::Now)
 {
     if (!store) {
         if (!warnedNoStore)
@@ -86,7 +90,10 @@ void StoreAndSave(const char* key, const V& value)
         return;
     }
     PutStored(key, value);
-    store->Save();
+    if (way == SaveWay::Background)
+        store->SaveInBackground();
+    else
+        store->Save();
 }
 
 template <class T>
@@ -98,12 +105,12 @@ T Read(const Cached<T>& cell)
 }
 
 template <class T>
-void Write(Cached<T>& cell, T value)
+void Write(Cached<T>& cell, T value, SaveWay way = SaveWay::Now)
 {
     if (cell.cache && *cell.cache == value)
         return;
     cell.cache = value;
-    StoreAndSave(cell.key, value);
+    StoreAndSave(cell.key, value, way);
 }
 
 std::optional<std::string> Read(const CachedText& cell)
@@ -138,7 +145,7 @@ void LocalProgress::SetFirstOpenDataTime(const std::string& text) { Write(firstO
 std::optional<std::string> LocalProgress::UserId() { return Read(userId); }
 void LocalProgress::SetUserId(const std::string& id) { Write(userId, id); }
 int32_t LocalProgress::TotalGameTime() { return Read(totalGameTime); }
-void LocalProgress::SetTotalGameTime(int32_t seconds) { Write(totalGameTime, seconds); }
+void LocalProgress::SetTotalGameTime(int32_t seconds) { Write(totalGameTime, seconds, SaveWay::Background); }
 bool LocalProgress::TotalAdRevenueAndTimeFromStart() { return Read(totalAdRevenueAndTimeFromStart); }
 void LocalProgress::SetTotalAdRevenueAndTimeFromStart(bool on) { Write(totalAdRevenueAndTimeFromStart, on); }
 bool LocalProgress::DeveloperMode() { return Read(developerMode); }
@@ -196,6 +203,12 @@ void LocalProgress::Awake()
     ParseOpenLevel();
     ParseMenuConsentAccepted();
     SetTotalAdRevenueAndTimeFromStart();
+}
+
+void LocalProgress::OnDestroy()
+{
+    if (store)
+        store->FinishBackgroundSave();
 }
 
 void ApplyOpenLevelOption(int32_t level) { LevelsManager::SetOpenLevel(level); }

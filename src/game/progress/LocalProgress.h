@@ -88,6 +88,8 @@ public:
     // Sets up the store in the data folder, applies --open-level, then runs the start-up steps
     // (skipped, with an error, when no catalogue with levels exists yet).
     void Awake() override;
+    // The play time saved in the background reaches the disk before the game goes.
+    void OnDestroy() override;
 };
 
 // --open-level N: stores open level N through the catalogue's clamping setter. Needs the catalogue

@@ -325,6 +325,41 @@ TEST(PrefsStore, FailedSaveKeepsTheStateAndIsLoggedOncePerRun)
     EXPECT_FALSE(fs::exists(dir / (std::string(PrefsFileName) + ".tmp")));
 }
 
+// Background saves: the file ends with the latest state whichever way it was saved last, a save
+// that waits behind another is superseded rather than written late over a newer one, a failure is
+// logged as a failed Save is, and the destructor writes what is still waiting.
+TEST(PrefsStore, BackgroundSavesEndWithTheLatestStateAndReportFailures)
+{
+    fs::path dir = FreshTestFolder();
+    {
+        PrefsStore store(DefIn(dir));
+        for (int32_t second = 1; second <= 50; ++second) {
+            store.SetInt("TotalGameTime", second);
+            ASSERT_TRUE(store.SaveInBackground());
+        }
+        store.SetInt("OpenLevel", 4);
+        ASSERT_TRUE(store.Save()); // must not be overwritten by a background save still waiting
+        EXPECT_EQ(PrefsStore(DefIn(dir)).FindInt("OpenLevel"), 4);
+        EXPECT_EQ(PrefsStore(DefIn(dir)).FindInt("TotalGameTime"), 50);
+        store.SetInt("TotalGameTime", 51);
+        ASSERT_TRUE(store.SaveInBackground());
+    }
+    EXPECT_EQ(PrefsStore(DefIn(dir)).FindInt("TotalGameTime"), 51) << "the destructor finishes the last write";
+
+    fs::path missing = FreshTestFolder() / "not-yet";
+    PrefsStore store(DefIn(missing));
+    TraceCapture trace;
+    store.SetInt("TotalGameTime", 10);
+    EXPECT_TRUE(store.SaveInBackground());
+    store.FinishBackgroundSave();
+    EXPECT_EQ(LoggedAt(trace, "error").size(), 1u);
+    fs::create_directories(missing);
+    EXPECT_TRUE(store.SaveInBackground());
+    store.FinishBackgroundSave();
+    EXPECT_EQ(LoggedAt(trace, "info"), (std::vector<std::string>{"Preferences: saving works again"}));
+    EXPECT_EQ(PrefsStore(DefIn(missing)).FindInt("TotalGameTime"), 10);
+}
+
 // Makes `file` impossible to rename, or lets it go again: a read-only folder for ordinary users,
 // the immutable flag for root, who ignores folder permissions. False when the system refuses.
 bool PinInPlace(const fs::path& file, bool pin)
