@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             built = world.LoadSceneNow("Fuzz") != nullptr;
         } else {
             Scene& scene = world.CreateScene("Fuzz");
-            built = SceneLoader::InstantiateJson(scene, doc) != nullptr;
+            built = SceneLoader::InstantiateJson(scene, doc, nullptr) != nullptr;
         }
         if (built) {
             for (int i = 0; i < 5; ++i) world.Frame(1.0 / 60.0);
