@@ -56,6 +56,33 @@ TEST(AnalyticsHub, MilestonesFollowTheRemoteThresholdsAndOnlyFirstPasses)
     }
 }
 
+TEST(AnalyticsHub, TheMilestoneEntriesNameTheirLevelTheTotalsAndOnIOSTheConversionValue)
+{
+    const struct {
+        const char* platform;
+        bool fromStart;
+        const char* marker;
+        const char* achievementLine;
+    } cases[] = {
+        {"desktop", true, "Level 60 Marker A",
+         "Analytics Achievement: Lev60 AchC 754s!, LevelAchievementC sent at Level 60 with TotalGameTime 754 sec with a counting from start."},
+        {"ios", false, "Level 60 Marker A CV 63",
+         "Analytics Achievement: Lev60 AchC 754s?, LevelAchievementC sent at Level 60 with TotalGameTime 754 sec with a counting NOT from start."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.platform);
+        ServicesWorld w("Desktop", {{"platform", c.platform}});
+        hk::GameHooks::Current().totalGameTime = [] { return 754; };
+        hk::GameHooks::Current().totalsFromStart = [&] { return c.fromStart; };
+        StartServices(w);
+        hk::AnalyticsManager::OnLevelCompleted(60, true, false);
+        w.t.Step(2);
+        EXPECT_EQ(*hk::SRHelper::Text("Analytics", "Marker"), c.marker);
+        EXPECT_TRUE(w.Logged(std::string("Analytics Marker: ") + c.marker));
+        EXPECT_TRUE(w.Logged(c.achievementLine));
+    }
+}
+
 TEST(AnalyticsHub, TwoThresholdsOnOneLevelReportOnlyTheFirstLetter)
 {
     ServicesWorld w;
