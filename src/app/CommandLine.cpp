@@ -88,14 +88,16 @@ CommandLine ParseCommandLine(int argc, char** argv)
     app.add_option("--scene", o.scene, "Open this scene alone (Sandbox, Playground, UiGallery)");
     app.add_option("--open-level", o.openLevel, "Store this open level before start-up")->check(CLI::PositiveNumber);
     app.add_option("--data-dir", o.dataDir, "Folder for saves, logs and service files");
-    app.add_option("--flavour", o.flavour, "Build flavour");
+    app.add_option("--flavour", o.flavour,
+                   "Build flavour: Desktop (the build's own), AndroidGooglePlay, AndroidSber, IOSAppStore or WebGLPoki");
     app.add_option("--device", o.deviceProfile, "Device profile (JSON)")->check(CLI::ExistingFile);
     app.add_option("--window", window, "Window size WxH");
-    app.add_option("--remote-config", o.remoteConfig, "Remote settings: an http(s) URL or a file");
+    app.add_option("--remote-config", o.remoteConfig, "Remote settings: an http(s) or file URL, or an absolute path");
     app.add_option("--seed", o.seed, "Seed of the shared random generator (replays, tests, verify)");
-    app.add_option("--remote-config-timeout", o.remoteConfigTimeout, "Seconds the settings transfer may take")
+    app.add_option("--remote-config-timeout", o.remoteConfigTimeout, "Seconds the settings transfer may take (default 10)")
         ->check(FiniteIn(0.1, 120.0, false, "a number of seconds from 0.1 to 120"));
-    app.add_option("--analytics-endpoint", o.analyticsEndpoint, "Where analytics and attribution events are sent (http or https)");
+    app.add_option("--analytics-endpoint", o.analyticsEndpoint, "Where analytics and attribution events are sent (http or https); "
+                   "the attribution key comes from the environment's HOOKLING_ATTRIBUTION_SDK_KEY or the build");
     CLI::App* verify = app.add_subcommand("verify", "Replay each level's stored solution headless at 4:3, 16:9 and 20:9");
     verify->add_option("scenes", cl.verifyScenes, "Scene names or numbers (default: every level)");
     verify->add_option("--shape", cl.verifyShapes, "Only these screen shapes: 4x3, 16x9, 20x9 (repeatable)");
