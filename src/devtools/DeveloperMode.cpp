@@ -4,6 +4,7 @@
 #include "devtools/SRHelper.h"
 #include "devtools/SROptions.h"
 #include "engine/console/Console.h"
+#include "engine/console/ConsoleOverlay.h"
 #include "engine/core/Log.h"
 
 namespace hk {
@@ -64,5 +65,7 @@ void DeveloperMode::ResetForTests()
 }
 
 HK_REGISTER_COMPONENT(DeveloperMode);
+// The console's overlay takes part in every frame; it stays idle until the console is initialised.
+HK_REGISTER_SYSTEM(ConsoleOverlay);
 
 } // namespace hk

@@ -38,6 +38,10 @@ constexpr const char* PauseMainMenu = "640 466";
 constexpr const char* MainSettings = "480 602";
 constexpr const char* SettingsDeveloper = "640 612";
 constexpr int DeveloperTaps = 7;
+// The console's trigger, a point on its open panel and one on the level beside the panel.
+constexpr const char* ConsoleTrigger = "40 680";
+constexpr const char* InsideConsole = "400 300";
+constexpr const char* BesideConsole = "1000 300";
 
 // The remote settings are in a few seconds after launch; the settings menu opens at 8.2 s and the
 // developer button is tapped the tap count from `from` on, `rounds` times over.
@@ -100,10 +104,30 @@ TEST(DeveloperModeGame, TapsBeforeTheFetchChangeNothingAndALoopbackServerAllows)
     EXPECT_TRUE(Logged(run, "Developer Mode Status: waiting for the remote settings"));
     EXPECT_EQ(DeveloperModeWrites(run), (std::vector<json>{true}));
 
-    // Stored on, and no fetch in the next launch: the mode stays on, the console's trigger shows.
-    GameRun again = RunHookling({"--headless", "--trace", "--seconds", "1", "--data-dir", data});
+    // Stored on, and no fetch in the next launch: the mode stays on and the console opens from its
+    // trigger (bottom left). A tap on the open console reaches neither the level nor the hook; the
+    // same tap beside it fires the hook.
+    std::string console = Tap(2.0, ConsoleTrigger) + Tap(3.0, InsideConsole) + Tap(4.5, BesideConsole);
+    GameRun again = RunHookling({"--headless", "--trace", "--seconds", "5", "--data-dir", data, "--open-level", "3", "--input",
+                                 hk::test::WriteFile(data, "console.input", console)});
     ASSERT_EQ(again.status, 0) << again.stderrText;
     EXPECT_TRUE(DeveloperModeWrites(again).empty());
+    double opened = -1;
+    for (const auto& l : again.OfKind("log")) {
+        if (l["text"] == "Console: opened") opened = l["t"];
+    }
+    EXPECT_NEAR(opened, 2.05, 0.02);
+    std::vector<double> downs, flights;
+    for (const auto& p : again.OfKind("pointer")) {
+        if (p["op"] == "down") downs.push_back(p["t"]);
+    }
+    for (const auto& h : again.OfKind("hook")) {
+        if (h["state"] == "ForwardFlight") flights.push_back(h["t"]);
+    }
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_NEAR(downs[0], 4.5, 0.02);
+    ASSERT_EQ(flights.size(), 1u);
+    EXPECT_NEAR(flights[0], 4.5, 0.02);
     // A fetch that no longer allows it turns it off for good.
     GameRun disallowed = RunHookling({"--headless", "--trace", "--seconds", "8", "--data-dir", data, "--remote-config",
                                       hk::test::WriteFile(data, "rc.json", "{}")});
