@@ -1,5 +1,6 @@
 #include "devtools/CrashReporter.h"
 
+#include "engine/console/Console.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -30,6 +31,25 @@ bool CrashReporter::Report(const std::exception& exception)
     }
     Log::Info(std::string("Crash report sent: ") + exception.what());
     return true;
+}
+
+void CrashReportTest::Awake()
+{
+    instance = this;
+    if (Console::FindOption("Dev", "Send Test Crash Report")) return;
+    ConsoleOption button;
+    button.kind = ConsoleOptionKind::Action;
+    button.category = "Dev";
+    button.name = "Send Test Crash Report";
+    button.invoke = [] {
+        if (instance) instance->TestException();
+    };
+    Console::AddOption(std::move(button));
+}
+
+void CrashReportTest::OnDestroy()
+{
+    if (instance == this) instance = nullptr;
 }
 
 void CrashReportTest::TestException()

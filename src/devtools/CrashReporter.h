@@ -28,11 +28,14 @@ private:
 };
 
 // CrashReportTest: a test button's target that sends one crash report through the reporter of the
-// same object. Nothing happens at start.
+// same object. Nothing happens at start; the console's "Dev" options carry its button.
 class CrashReportTest : public Component {
 public:
+    static inline CrashReportTest* instance = nullptr;
     void TestException();
     static void Reflect(Fields<CrashReportTest>& f) { f.Method("TestException", &CrashReportTest::TestException); }
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 } // namespace hk

@@ -9,8 +9,8 @@ namespace hk {
 
 namespace {
 
-InputSystem* current = nullptr;
-InputOverlay* overlay = nullptr;
+InputSystem* currentInput = nullptr;
+InputOverlay* inputOverlay = nullptr;
 
 std::vector<InputActionAsset*>& Attached()
 {
@@ -46,14 +46,14 @@ void AttachAsset(InputActionAsset* asset)
 
 void DetachAsset(InputActionAsset* asset) { std::erase(Attached(), asset); }
 
-void SetOverlay(InputOverlay* o) { overlay = o; }
-InputOverlay* Overlay() { return overlay; }
+void SetOverlay(InputOverlay* o) { inputOverlay = o; }
+InputOverlay* Overlay() { return inputOverlay; }
 
 } // namespace Input
 
 InputSystem::InputSystem() : devices(std::make_unique<InputDevices>())
 {
-    current = this;
+    currentInput = this;
     // Gamepads and joysticks: SDL reports those already plugged in as added events once started.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         ownsControllerSubsystem = true;
@@ -72,10 +72,10 @@ InputSystem::~InputSystem()
     shared.clear();
     devices.reset();
     if (ownsControllerSubsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    if (current == this) current = nullptr;
+    if (currentInput == this) currentInput = nullptr;
 }
 
-InputSystem* InputSystem::Current() { return current; }
+InputSystem* InputSystem::Current() { return currentInput; }
 
 void InputSystem::Queue(const SDL_Event& e) { pending.push_back(e); }
 
@@ -123,27 +123,27 @@ bool InputSystem::ToOverlay(const FingerEvent& f)
 {
     auto it = std::find(overlayPointers.begin(), overlayPointers.end(), f.source);
     if (it != overlayPointers.end()) {
-        if (overlay) overlay->Pointer(f);
+        if (inputOverlay) inputOverlay->Pointer(f);
         if (f.kind == FingerEvent::Kind::Up || f.kind == FingerEvent::Kind::Cancel) overlayPointers.erase(it);
         return true;
     }
-    if (!overlay || f.kind != FingerEvent::Kind::Down || !overlay->Captures(f.position)) return false;
+    if (!inputOverlay || f.kind != FingerEvent::Kind::Down || !inputOverlay->Captures(f.position)) return false;
     overlayPointers.push_back(f.source);
-    overlay->Pointer(f);
+    inputOverlay->Pointer(f);
     return true;
 }
 
 void InputSystem::CancelOverlayPointers()
 {
     for (const FingerSource& s : overlayPointers) {
-        if (overlay) overlay->Pointer({FingerEvent::Kind::Cancel, s, {}});
+        if (inputOverlay) inputOverlay->Pointer({FingerEvent::Kind::Cancel, s, {}});
     }
     overlayPointers.clear();
 }
 
 void InputSystem::Apply(const SDL_Event& e)
 {
-    if (e.type == SDL_KEYDOWN && overlay && overlay->WantsKeyboard()) return;
+    if (e.type == SDL_KEYDOWN && inputOverlay && inputOverlay->WantsKeyboard()) return;
     switch (e.type) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -174,8 +174,8 @@ void InputSystem::Apply(const SDL_Event& e)
             if (mouseFingerDown) {
                 FingerEvent f{FingerEvent::Kind::Move, MouseFinger, p};
                 if (!ToOverlay(f)) touches.Apply(f);
-            } else if (overlay) {
-                overlay->Hover(p);
+            } else if (inputOverlay) {
+                inputOverlay->Hover(p);
             }
         }
         break;
