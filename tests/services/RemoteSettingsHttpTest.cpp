@@ -2,6 +2,7 @@
 // slow, missing and refused answers, with the game stepping frames while a stalled server holds on.
 #include "services/ServicesFixture.h"
 
+#include "engine/platform/LaunchOptions.h"
 #include "services/core/Http.h"
 #include "services/core/Workers.h"
 #include "support/LoopbackHttpServer.h"
@@ -120,6 +121,30 @@ TEST(RemoteSettingsHttp, EveryBadAnswerKeepsTheDefaultsAndNoFrameWaitsForIt)
             EXPECT_GE(o.framesWhileHeld, FramesWhileHeld);
         }
     }
+}
+
+TEST(RemoteSettingsHttp, TheAddressMayNameTheEnvironmentThePlayerServicesStartedWith)
+{
+    LoopbackHttpServer server([](const hk::test::HttpExchange& e) {
+        return HttpReply{200, e.path == "/development.json" ? R"({"RateAppAfterLevel": 3})" : "{}"};
+    });
+    ServicesWorld w;
+    hk::GameHooks::Current().developerOption = [](const std::string& key) {
+        return key == hk::PlayerServices::DevelopmentEnvironmentOption;
+    };
+    hk::RemoteConfigs::Set(nullptr); // made from the command line's address, as in the game
+    hk::LaunchOptions::Current().remoteConfig = server.Url("/{environment}.json");
+    w.Boot({"Internet", "PlayerServices", "RemoteSettings"});
+    auto began = std::chrono::steady_clock::now();
+    while (!RemoteSettings::IsFetched && std::chrono::steady_clock::now() - began < std::chrono::seconds(10)) {
+        w.t.Step();
+        if (hk::Time::unscaledTime > FetchStartsBy) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    hk::LaunchOptions::Current().remoteConfig.clear();
+    EXPECT_TRUE(w.Logged("Remote Settings Status: Fetched development"));
+    EXPECT_EQ(RemoteSettings::RateAppAfterLevel, 3);
+    ASSERT_EQ(server.Received().size(), 1u);
+    EXPECT_EQ(server.Received()[0].path, "/development.json");
 }
 
 TEST(RemoteSettingsHttp, AFileUrlAndAPlainPathServeAsTheServer)

@@ -39,6 +39,15 @@ public:
     Completed completed;
 };
 
+// The platform serves the configuration of the environment the player services started with: an
+// address may name it with "{environment}" ("https://example.org/hookling/{environment}.json").
+std::string EnvironmentUrl(std::string url)
+{
+    constexpr std::string_view Token = "{environment}";
+    if (size_t at = url.find(Token); at != std::string::npos) url.replace(at, Token.size(), PlayerServices::Environment);
+    return url;
+}
+
 RemoteConfig& Client()
 {
     if (!RemoteConfigs::Current()) {
@@ -49,7 +58,7 @@ RemoteConfig& Client()
             HttpRemoteConfig::Limits limits;
             if (o.remoteConfigTimeout > 0) limits.totalTimeoutSeconds = o.remoteConfigTimeout;
             limits.connectTimeoutSeconds = std::min(limits.connectTimeoutSeconds, limits.totalTimeoutSeconds);
-            RemoteConfigs::Set(std::make_unique<HttpRemoteConfig>(o.remoteConfig, RemoteSettings::Schema(), limits));
+            RemoteConfigs::Set(std::make_unique<HttpRemoteConfig>(EnvironmentUrl(o.remoteConfig), RemoteSettings::Schema(), limits));
         }
     }
     return *RemoteConfigs::Current();
