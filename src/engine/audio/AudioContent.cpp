@@ -9,10 +9,18 @@
 #include "engine/core/Text.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace hk {
 
@@ -50,6 +58,44 @@ std::string Relative(const fs::path& file, const fs::path& root)
     return file.lexically_relative(root.parent_path()).generic_string();
 }
 
+// The cores this process may use (taskset and containers limit them), at least one.
+unsigned SynthesisThreads()
+{
+    constexpr unsigned MostThreads = 4; // past this the start-up gains little and the threads cost more
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::clamp(unsigned(CPU_COUNT(&set)), 1u, MostThreads);
+#endif
+    return std::clamp(std::thread::hardware_concurrency(), 1u, MostThreads);
+}
+
+// Synthesises every recipe's clips, spread over the usable cores: the clips are pure functions of
+// their recipes, and start-up waits for all of them (50 to 160 ms on one core).
+std::vector<std::vector<AudioClip>> RenderAll(const std::vector<SoundRecipe>& recipes, int rate)
+{
+    std::vector<std::vector<AudioClip>> clips(recipes.size());
+    std::atomic<size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    auto work = [&] {
+        for (size_t i = next++; i < recipes.size(); i = next++) {
+            try {
+                clips[i] = RenderSoundVariants(recipes[i], rate);
+            } catch (...) {
+                std::lock_guard lock(failureMutex);
+                if (!failure) failure = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < std::min<size_t>(SynthesisThreads(), recipes.size()); ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& h : helpers) h.join();
+    if (failure) std::rethrow_exception(failure);
+    return clips;
+}
+
 } // namespace
 
 AudioContentStats LoadAudioContent(const fs::path& audioDir)
@@ -68,16 +114,21 @@ AudioContentStats LoadAudioContent(const fs::path& audioDir)
     }
 
     const int rate = Audio::SampleRate();
+    std::vector<SoundRecipe> recipes;
     for (const fs::path& file : JsonFiles(audioDir / "sounds")) {
         const std::string source = Relative(file, audioDir);
         SoundRecipe recipe = ParseSoundRecipe(ReadJson(file), file.stem().string(), source);
         if (!recipe.bus.empty() && !Audio::HasBus(recipe.bus))
             throw std::runtime_error(Str(source, ": bus: no bus \"", recipe.bus, "\" in ", indexName));
+        recipes.push_back(std::move(recipe));
+    }
+    std::vector<std::vector<AudioClip>> rendered = RenderAll(recipes, rate);
+    for (size_t i = 0; i < recipes.size(); ++i) {
         Audio::SoundGroupDef group;
-        group.name = recipe.name;
-        group.bus = recipe.bus;
-        group.volume = recipe.volume;
-        group.clips = RenderSoundVariants(recipe, rate);
+        group.name = recipes[i].name;
+        group.bus = recipes[i].bus;
+        group.volume = recipes[i].volume;
+        group.clips = std::move(rendered[i]);
         stats.clips += int(group.clips.size());
         ++stats.soundGroups;
         Audio::AddSoundGroup(std::move(group));
