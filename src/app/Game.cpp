@@ -104,6 +104,8 @@ int RunGame(const LaunchOptions& options)
     config.width = options.windowWidth;
     config.height = options.windowHeight;
     config.headless = options.headless;
+    Platform::ParseRendererChoice(options.renderer, config.renderer); // checked on the command line
+    config.rememberFile = DataFolder::File("renderer");
     if (!Platform::Init(config, error)) return Fail(error);
 
     int status = 0;

@@ -3,6 +3,7 @@
 
 #include <SDL_image.h>
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using hk::test::RunHookling;
@@ -135,4 +136,34 @@ TEST(Launch, HeadlessRunsOnTheDummyVideoDriver)
     EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& l) {
         return l == "Renderer: software on dummy video (headless)";
     }));
+}
+
+// A window's renderer: auto decides once and keeps the decision in the data folder, a later launch
+// takes it from there (never loading OpenGL to ask again), and --renderer overrides it.
+TEST(Launch, WindowRendererIsDecidedOnceAndRemembered)
+{
+    std::string data = hk::test::FreshFolder("renderer");
+    auto rendererLine = [](const hk::test::GameRun& run) {
+        for (const std::string& l : run.LogTexts())
+            if (l.rfind("Renderer: ", 0) == 0) return l;
+        return std::string();
+    };
+    auto first = RunHookling({"--seconds", "0.2", "--trace", "--data-dir", data});
+    ASSERT_EQ(first.status, 0) << first.stderrText;
+    std::ifstream kept(data + "/renderer");
+    std::string word;
+    if (!(kept >> word)) GTEST_SKIP() << "no accelerated renderer opens here: " << rendererLine(first);
+    ASSERT_TRUE(word == "software" || word == "accelerated") << word;
+    const bool software = word == "software";
+    EXPECT_EQ(rendererLine(first).rfind("Renderer: software on ", 0) == 0, software) << rendererLine(first);
+
+    auto second = RunHookling({"--seconds", "0.2", "--trace", "--data-dir", data});
+    ASSERT_EQ(second.status, 0) << second.stderrText;
+    EXPECT_NE(rendererLine(second).find("(remembered)"), std::string::npos) << rendererLine(second);
+    EXPECT_EQ(rendererLine(second).rfind("Renderer: software on ", 0) == 0, software) << rendererLine(second);
+
+    auto asked = RunHookling({"--seconds", "0.2", "--trace", "--data-dir", data, "--renderer", "software"});
+    ASSERT_EQ(asked.status, 0) << asked.stderrText;
+    EXPECT_EQ(rendererLine(asked).rfind("Renderer: software on ", 0), 0u) << rendererLine(asked);
+    EXPECT_NE(rendererLine(asked).find("(asked for)"), std::string::npos);
 }

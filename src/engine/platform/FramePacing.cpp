@@ -19,10 +19,12 @@ State s;
 // A frame later than this many periods starts a new schedule rather than hurrying to catch up.
 constexpr double MaxLagPeriods = 2.0;
 
+// A renderer that refuses vsync leaves the pacing to the loop.
 void SetVsync(bool on)
 {
-    if (SDL_Renderer* r = Platform::Renderer(); r && !Platform::IsHeadless()) SDL_RenderSetVSync(r, on ? 1 : 0);
     s.vsync = on;
+    SDL_Renderer* r = Platform::Renderer();
+    if (r && !Platform::IsHeadless() && SDL_RenderSetVSync(r, on ? 1 : 0) != 0 && on) s.vsync = false;
 }
 
 } // namespace

@@ -25,6 +25,7 @@ struct LaunchOptions {
     std::string remoteConfig;
     double remoteConfigTimeout = 0.0; // seconds the whole settings transfer may take; 0: the services' own limit
     std::string analyticsEndpoint;    // where analytics and attribution events are sent; empty: the build's
+    std::string renderer = "auto"; // auto, software or accelerated (a window's renderer)
     int windowWidth = 1280;
     int windowHeight = 720;
     std::optional<uint64_t> seed; // the shared random generator's seed; none: a new one each launch

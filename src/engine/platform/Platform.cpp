@@ -1,9 +1,13 @@
 #include "engine/platform/Platform.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 #include "engine/platform/Focus.h"
 
 #include <SDL_image.h>
+
+#include <cstring>
+#include <fstream>
 
 namespace hk::Platform {
 
@@ -17,7 +21,88 @@ struct State {
     SDL_Renderer* renderer = nullptr;
 };
 State s;
+constexpr const char* SoftwareWord = "software";
+constexpr const char* AcceleratedWord = "accelerated";
+constexpr size_t MaxRememberBytes = 64;
+
+// Whether `renderer` draws through an OpenGL that is a rasteriser on the CPU. Asked of the context
+// the renderer made current.
+bool OpenGlRastersInSoftware(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    constexpr unsigned GlRenderer = 0x1F01; // GL_RENDERER
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const char* name = getString ? reinterpret_cast<const char*>(getString(GlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+        if (std::strstr(name, rasteriser)) return true;
+    return false;
+}
+
+// The remembered decision of an earlier launch: Software, Accelerated, or Auto when there is none.
+RendererChoice Remembered(const std::string& file)
+{
+    if (file.empty()) return RendererChoice::Auto;
+    std::string text, error;
+    const ReadFileStatus status = ReadWholeFile(file, text, error, MaxRememberBytes);
+    if (status == ReadFileStatus::Failed) Log::Warn("Renderer: the remembered choice cannot be read: " + error);
+    if (status != ReadFileStatus::Ok) return RendererChoice::Auto;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    RendererChoice choice = RendererChoice::Auto;
+    if (!ParseRendererChoice(text, choice)) Log::Warn("Renderer: " + file + " holds no renderer name; deciding again");
+    return choice;
+}
+
+void Remember(const std::string& file, RendererChoice choice)
+{
+    if (file.empty()) return;
+    std::ofstream out(file, std::ios::trunc);
+    out << (choice == RendererChoice::Software ? SoftwareWord : AcceleratedWord) << "\n";
+    if (!out) Log::Warn("Renderer: the choice cannot be kept in " + file);
+}
+
+SDL_Renderer* SoftwareRenderer(SDL_Window* window)
+{
+    // The window's pixels in plain memory (X11 shared memory), not an OpenGL texture SDL would
+    // otherwise put behind them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// The window's renderer as `config` asks; `how` says how it was chosen, for the log.
+SDL_Renderer* WindowRenderer(SDL_Window* window, const Config& config, std::string& how)
+{
+    RendererChoice choice = config.renderer;
+    if (choice == RendererChoice::Auto) {
+        choice = Remembered(config.rememberFile);
+        how = choice == RendererChoice::Auto ? "" : " (remembered)";
+    } else {
+        how = " (asked for)";
+    }
+    if (choice == RendererChoice::Software) return SoftwareRenderer(window);
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    if (choice == RendererChoice::Accelerated || !renderer) return renderer;
+    const bool software = OpenGlRastersInSoftware(renderer);
+    Remember(config.rememberFile, software ? RendererChoice::Software : RendererChoice::Accelerated);
+    if (!software) return renderer;
+    how = " (OpenGL rasterises in software here)";
+    SDL_DestroyRenderer(renderer);
+    return SoftwareRenderer(window);
+}
+
 } // namespace
+
+bool ParseRendererChoice(const std::string& text, RendererChoice& out)
+{
+    if (text == "auto") out = RendererChoice::Auto;
+    else if (text == SoftwareWord) out = RendererChoice::Software;
+    else if (text == AcceleratedWord) out = RendererChoice::Accelerated;
+    else return false;
+    return true;
+}
 
 bool Init(const Config& config, std::string& error)
 {
@@ -46,10 +131,8 @@ bool Init(const Config& config, std::string& error)
         SDL_Quit();
         return false;
     }
-    if (!config.headless) {
-        Uint32 rflags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        s.renderer = SDL_CreateRenderer(s.window, -1, rflags);
-    }
+    std::string how;
+    if (!config.headless) s.renderer = WindowRenderer(s.window, config, how);
     if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     if (!s.renderer) {
         error = std::string("no renderer: ") + SDL_GetError();
@@ -61,7 +144,7 @@ bool Init(const Config& config, std::string& error)
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(s.renderer, &info);
     Log::Info(std::string("Renderer: ") + info.name + " on " + SDL_GetCurrentVideoDriver() + " video" +
-              (config.headless ? " (headless)" : ""));
+              (config.headless ? " (headless)" : how));
     s.headless = config.headless;
     s.initialised = true;
     s.quit = false;

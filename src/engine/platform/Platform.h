@@ -10,13 +10,25 @@
 
 namespace hk::Platform {
 
+// Which renderer draws a window. Auto takes the accelerated one unless its OpenGL is itself a
+// software rasteriser (Mesa's llvmpipe on a machine without a GPU), which draws this game's frames
+// several times slower than the game's own software path and costs some 55 MB: then the software
+// renderer. The first launch decides and the decision is kept in `rememberFile`; later launches
+// never load OpenGL for it.
+enum class RendererChoice { Auto, Software, Accelerated };
+
 struct Config {
     std::string title = "Hookling";
     int width = 1280;  // window size in screen coordinates
     int height = 720;
     bool headless = false; // SDL dummy video (no OpenGL), dummy audio, software renderer
     bool vsync = true;
+    RendererChoice renderer = RendererChoice::Auto;
+    std::string rememberFile; // where Auto keeps its decision ("software" or "accelerated"); empty: nowhere
 };
+
+// Parses "auto", "software" or "accelerated"; false for anything else.
+bool ParseRendererChoice(const std::string& text, RendererChoice& out);
 
 // Starts SDL video and events, opens the window and its renderer.
 bool Init(const Config& config, std::string& error);
