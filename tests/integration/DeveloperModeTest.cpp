@@ -4,6 +4,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/RunGame.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ constexpr int DeveloperTaps = 7;
 constexpr const char* ConsoleTrigger = "40 680";
 constexpr const char* InsideConsole = "400 300";
 constexpr const char* BesideConsole = "1000 300";
+constexpr const char* OptionsTab = "87 52";
+constexpr const char* ShowDebugButtons = "30 339";
+constexpr const char* ShowLevelTouch = "30 365";
+constexpr const char* PassButton = "1188 188";
 
 // The remote settings are in a few seconds after launch; the settings menu opens at 8.2 s and the
 // developer button is tapped the tap count from `from` on, `rounds` times over.
@@ -128,6 +133,24 @@ TEST(DeveloperModeGame, TapsBeforeTheFetchChangeNothingAndALoopbackServerAllows)
     EXPECT_NEAR(downs[0], 4.5, 0.02);
     ASSERT_EQ(flights.size(), 1u);
     EXPECT_NEAR(flights[0], 4.5, 0.02);
+    // Through the console's Options tab: Show Level Touch and Show Debug Buttons are stored; with the
+    // console closed again, the PASS button under the pause button passes the level.
+    std::string options = Tap(2.0, ConsoleTrigger) + Tap(2.5, OptionsTab) + Tap(3.0, ShowLevelTouch) +
+                          Tap(3.5, ShowDebugButtons) + Tap(4.0, ConsoleTrigger) + Tap(5.0, PassButton);
+    GameRun tested = RunHookling({"--headless", "--trace", "--seconds", "5.5", "--data-dir", data, "--open-level", "3",
+                                  "--input", hk::test::WriteFile(data, "options.input", options)});
+    ASSERT_EQ(tested.status, 0) << tested.stderrText;
+    std::vector<std::string> stored, events;
+    for (const auto& l : tested.OfKind("prefs")) {
+        std::string key = l["key"];
+        if (key == "ShowLevelTouchOption" || key == "DebugButtonsOption" || key == "OpenLevel") stored.push_back(key + "=" + l["value"].dump());
+    }
+    for (const auto& l : tested.OfKind("event")) events.push_back(l["name"]);
+    // Level 3 passed: the next one opens.
+    EXPECT_EQ(stored, (std::vector<std::string>{"OpenLevel=3", "ShowLevelTouchOption=true", "DebugButtonsOption=true", "OpenLevel=4"}));
+    EXPECT_EQ(std::count(events.begin(), events.end(), "LevelPassed"), 1);
+    EXPECT_TRUE(tested.OfKind("pointer").size() <= 2u); // the level's own releases only: no press
+
     // A fetch that no longer allows it turns it off for good.
     GameRun disallowed = RunHookling({"--headless", "--trace", "--seconds", "8", "--data-dir", data, "--remote-config",
                                       hk::test::WriteFile(data, "rc.json", "{}")});

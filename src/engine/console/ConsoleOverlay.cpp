@@ -171,6 +171,7 @@ void ConsoleOverlay::Pointer(const FingerEvent& e)
     switch (e.kind) {
     case FingerEvent::Kind::Down:
         ++pointerCount;
+        if (pointerCount == 1 && (e.position.x != pointer.x || e.position.y != pointer.y)) settling = true;
         pointer = e.position;
         pointerDown = true;
         pressLatched = true;
@@ -224,8 +225,12 @@ void ConsoleOverlay::AfterUpdate()
     io.DeltaTime = std::max(Time::unscaledDeltaTime, 1.0e-4f);
     io.MousePos = ImVec2(pointer.x, pointer.y);
     for (bool& down : io.MouseDown) down = false;
-    io.MouseDown[0] = pointerDown || pressLatched;
-    pressLatched = false;
+    if (settling) {
+        settling = false; // the press waits for the next frame, still latched
+    } else {
+        io.MouseDown[0] = pointerDown || pressLatched;
+        pressLatched = false;
+    }
 
     ImGui::NewFrame();
     if (Console::TriggerShown()) DrawTrigger();

@@ -67,6 +67,9 @@ private:
     Vec2 pointer{-1.0e6f, -1.0e6f};
     bool pointerDown = false;
     bool pressLatched = false; // a press seen since the last frame, even if it lifted again at once
+    // A finger lands where the pointer was not: Dear ImGui sees it there for a frame before the
+    // press, as it would a mouse that moved there, or it takes the press for the old spot's widget.
+    bool settling = false;
     int pointerCount = 0;
     bool keyboardWanted = false;
 
