@@ -6,11 +6,13 @@
 #include "Solver.h"
 
 #include "app/Verify.h"
+#include "game/progress/LevelsManager.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -189,6 +191,29 @@ int Solve(SolveCommand c)
     return 1;
 }
 
+// The measured columns of the README's level table, one row per level of the play order.
+int Table(const std::string& recordPath)
+{
+    std::map<int, hk::tools::Difficulty> record;
+    std::string error;
+    if (!hk::tools::LoadDifficulty(recordPath, record, error)) {
+        std::fprintf(stderr, "table: %s\n", error.c_str());
+        return 1;
+    }
+    std::vector<int> order = hk::PlayOrder();
+    std::printf("| Level | Scene | Theme | Fewest presses | Wins |\n|---|---|---|---|---|\n");
+    for (size_t i = 0; i < order.size(); ++i) {
+        auto it = record.find(order[i]);
+        std::string fewest = it == record.end() ? "?" : it->second.fewest ? std::to_string(it->second.fewest) : "none";
+        char wins[64] = "not measured";
+        if (it != record.end())
+            std::snprintf(wins, sizeof wins, "%.1f %% of %ld", 100.0 * it->second.share, it->second.attempts);
+        std::printf("| %zu | Level%d | %s | %s | %s |\n", i + 1, order[i], hk::ToText(hk::LevelsManager::GetSceneType(order[i])),
+                    fewest.c_str(), wins);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -225,6 +250,10 @@ int main(int argc, char** argv)
     sheetCmd->add_option("--at", sheet.at, "Seconds after launch of each picture (default 1.2)")->check(CLI::Range(0.1, 60.0));
     sheetCmd->add_option("--hookling", sheet.hookling, "The game binary (default: ../hookling beside this tool)");
 
+    std::string tableRecord = "content/solutions/Difficulty.json";
+    CLI::App* tableCmd = app.add_subcommand("table", "The measured columns of the README's level table, from the difficulty record");
+    tableCmd->add_option("record", tableRecord, "The difficulty record (default content/solutions/Difficulty.json)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -233,6 +262,7 @@ int main(int argc, char** argv)
     }
     if (format->parsed()) return Format(formatFiles, formatCheck);
     if (solveCmd->parsed()) return Solve(solve);
+    if (tableCmd->parsed()) return Table(tableRecord);
     if (sheetCmd->parsed()) {
         sheet.hookling = HooklingBinary(sheet.hookling);
         return hk::tools::MakeContactSheet(sheet);
