@@ -170,9 +170,10 @@ TEST(LevelFlow, LosingFocusDuringTheFirstTutorialPausesWithoutTheMenu)
 
 TEST(LevelFlow, AFallIntoTheRestartAreaRestartsTheLevelByItself)
 {
-    // Level 5 has no floor under its middle: a swing let go too early drops the character in.
+    // Level 5 is a descent over a pit: a swing from its first peg let go too early drops the
+    // character in, far short of the candy's island.
     std::string data = hk::test::FreshFolder("flow-fall");
-    std::string script = hk::test::WriteFile(data, "fall.input", "1.30 downw 1 -3.6 3.0\n2.0 up 1\n");
+    std::string script = hk::test::WriteFile(data, "fall.input", "1.30 downw 1 -2.5 1.9\n2.0 up 1\n");
     auto run = RunHookling({"--headless", "--trace", "--seconds", "7", "--data-dir", data, "--open-level", "5",
                             "--input", script});
     ASSERT_EQ(run.status, 0) << run.stderrText;
