@@ -8,7 +8,8 @@ Without `love` the peer's column stays empty and only Hookling's own figures are
 
   tools/peer_bench.py [--hookling build/release/hookling] [--runs 3] [--cores 2,3] [--verify]
 
-Figures: start to first frame with a window; peak memory over 10 s of play with a window and
+Figures: start to first frame with a window (a first launch, and one with a data folder of an
+earlier launch, as every other windowed figure); peak memory over 10 s of play with a window and
 headless; CPU of a still main menu with a window; headless play speed on one core (game seconds
 a wall second); frame work p99 and worst in windowed play; with --verify, `hookling verify` wall and
 CPU time on the given cores.
@@ -103,6 +104,13 @@ def main():
     def data():
         return tempfile.mkdtemp(dir=tmp)
 
+    def played_data():
+        # A data folder of a game launched before: the window's renderer is decided at the first
+        # launch (which may load OpenGL to ask it) and remembered from then on.
+        folder = data()
+        run_measured([hookling, "--seconds", "0.2", "--data-dir", folder], cores, env)
+        return folder
+
     figures = {}
 
     def add(name, who, value):
@@ -114,13 +122,16 @@ def main():
             # Start to first frame, window.
             r = run_measured([hookling, "--stats", "--trace", "--seconds", "30", "--data-dir", data()], cores, env,
                              marker=b'"kind":"frame"')
+            add("start to first frame, window, first launch (s)", "hookling", r["first"])
+            r = run_measured([hookling, "--stats", "--trace", "--seconds", "30", "--data-dir", played_data()], cores,
+                             env, marker=b'"kind":"frame"')
             add("start to first frame, window (s)", "hookling", r["first"])
             if love:
                 r = run_measured([love, PEER_SCENE, "first"], cores, env, marker=b"first-frame")
                 add("start to first frame, window (s)", "peer", r["first"])
             # 10 s of play, window: peak memory, frame work.
             r = run_measured([hookling, "--stats", "--seconds", "10", "--open-level", str(args.level), "--input",
-                              solution, "--data-dir", data()], cores, env)
+                              solution, "--data-dir", played_data()], cores, env)
             add("peak memory, 10 s of play, window (MB)", "hookling", r["peak_mb"])
             add("CPU in play, window (% of a core)", "hookling", 100 * r["cpu"] / r["wall"])
             p99, worst = frame_figures(r["err"])
@@ -131,7 +142,7 @@ def main():
                 add("peak memory, 10 s of play, window (MB)", "peer", r["peak_mb"])
                 add("CPU in play, window (% of a core)", "peer", 100 * r["cpu"] / r["wall"])
             # A still main menu, window.
-            r = run_measured([hookling, "--seconds", "10", "--data-dir", data()], cores, env)
+            r = run_measured([hookling, "--seconds", "10", "--data-dir", played_data()], cores, env)
             add("CPU of a still main menu, window (% of a core)", "hookling", 100 * r["cpu"] / r["wall"])
             if love:
                 r = run_measured([love, PEER_SCENE, "blank", "10"], cores, env)

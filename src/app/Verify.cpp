@@ -5,6 +5,7 @@
 #include "app/Verify.h"
 
 #include "engine/data/Content.h"
+#include "engine/platform/UsableCores.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,7 +19,6 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <regex>
-#include <sched.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -206,14 +206,6 @@ void DrawProgress(int done, int total, const Job* last)
     std::fflush(stderr);
 }
 
-// The cores this process may run on (taskset and CI containers limit them), not the machine's.
-unsigned UsableCores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
-    return std::thread::hardware_concurrency();
-}
 
 std::string Relative(const std::string& path)
 {

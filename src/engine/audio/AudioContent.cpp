@@ -7,6 +7,7 @@
 #include "engine/audio/SoundRecipe.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Text.h"
+#include "engine/platform/UsableCores.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,10 +18,6 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
-
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
 namespace hk {
 
@@ -58,17 +55,8 @@ std::string Relative(const fs::path& file, const fs::path& root)
     return file.lexically_relative(root.parent_path()).generic_string();
 }
 
-// The cores this process may use (taskset and containers limit them), at least one.
-unsigned SynthesisThreads()
-{
-    constexpr unsigned MostThreads = 4; // past this the start-up gains little and the threads cost more
-#if defined(__linux__)
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::clamp(unsigned(CPU_COUNT(&set)), 1u, MostThreads);
-#endif
-    return std::clamp(std::thread::hardware_concurrency(), 1u, MostThreads);
-}
+// Past four threads start-up gains little and the threads cost more than they save.
+unsigned SynthesisThreads() { return std::min(UsableCores(), 4u); }
 
 // Synthesises every recipe's clips, spread over the usable cores: the clips are pure functions of
 // their recipes, and start-up waits for all of them (50 to 160 ms on one core).
