@@ -15,7 +15,7 @@ if [[ ${SANITIZE:-0} == 1 ]]; then
 fi
 # The game and the test programs only: benchmarks are built by scripts/build.sh and run by hand.
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --target hookling engine_tests services_tests game_tests integration_tests
+cmake --build --preset "$preset" --target hookling hookling_tests
 # OMP: the music synthesiser's OpenMP workers sleep when idle instead of spinning on every core.
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy OMP_WAIT_POLICY=PASSIVE
 ctest --preset "$preset"
