@@ -3,6 +3,7 @@
 #include "Difficulty.h"
 
 #include "app/Verify.h"
+#include "engine/data/Content.h"
 #include "engine/render/TextCache.h"
 
 #include <SDL.h>
@@ -77,7 +78,10 @@ int MakeContactSheet(const SheetSettings& s)
         std::fprintf(stderr, "sheet: %s\n", e.what());
         return 1;
     }
-    if (!s.difficulty.empty() && !LoadDifficulty(s.difficulty, record, error)) {
+    // Without --difficulty the shipped record labels the pictures, when there is one.
+    std::string difficulty = s.difficulty;
+    if (difficulty.empty() && Content::Exists("solutions/Difficulty.json")) difficulty = Content::Path("solutions/Difficulty.json");
+    if (!difficulty.empty() && !LoadDifficulty(difficulty, record, error)) {
         std::fprintf(stderr, "sheet: %s\n", error.c_str());
         return 1;
     }

@@ -244,7 +244,7 @@ int main(int argc, char** argv)
     hk::tools::SheetSettings sheet;
     CLI::App* sheetCmd = app.add_subcommand("sheet", "One PNG with a picture of every level of the play order");
     sheetCmd->add_option("out", sheet.out, "The PNG to write")->required();
-    sheetCmd->add_option("--difficulty", sheet.difficulty, "Difficulty record to label the pictures with");
+    sheetCmd->add_option("--difficulty", sheet.difficulty, "Difficulty record to label the pictures with (default: the shipped one)");
     sheetCmd->add_option("--columns", sheet.columns, "Pictures a row (default 6)")->check(CLI::Range(1, 40));
     sheetCmd->add_option("--width", sheet.thumbWidth, "Width of each picture, pixels (default 320)")->check(CLI::Range(64, 1280));
     sheetCmd->add_option("--at", sheet.at, "Seconds after launch of each picture (default 1.2)")->check(CLI::Range(0.1, 60.0));
