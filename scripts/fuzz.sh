@@ -4,6 +4,7 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     default 60 s each, every target
 #   JOBS=2       targets run at once (default 2)
+#   FUZZ_SEED=N  libFuzzer's random seed (default 0: a new one each run; CI fixes it)
 #   FUZZ_OUT=DIR work folder (default build/fuzz/runs): grown corpora, logs, crash files
 #
 # Targets: scene, input_script, command_line, device_profile, save_reader, remote_settings.
@@ -49,7 +50,7 @@ run_one() {
   seed "$target" "$dir/seeds"
   local max_len=4096
   [[ $target == scene ]] && max_len=65536
-  if build/fuzz/tests/fuzz/fuzz_"$target" "$dir/corpus" "$dir/seeds" -max_total_time="$seconds" -timeout=20 \
+  if build/fuzz/tests/fuzz/fuzz_"$target" "$dir/corpus" "$dir/seeds" -max_total_time="$seconds" -seed="${FUZZ_SEED:-0}" -timeout=20 \
       -rss_limit_mb=2560 -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$dir/" \
       >"$dir/log.txt" 2>&1; then
     echo ok >"$dir/status"
