@@ -31,7 +31,9 @@ protected:
     void SetUp() override
     {
         namespace fs = std::filesystem;
-        root = std::string(HOOKLING_TEST_TMP) + "/content-parameters";
+        // A folder per test: ctest runs the fixture's tests at once, each wiping its folder first.
+        root = std::string(HOOKLING_TEST_TMP) + "/content-parameters-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root);
         fs::create_directories(root + "/prefabs");
         fs::copy_file(std::string(HOOKLING_SOURCE_CONTENT) + "/project.json", root + "/project.json");
