@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when an include reaches upwards through the layers: engine, devtools, services, game, app.
-# Each layer (and its tests) may include only itself and what lies below it.
+# Each layer (and its tests) may include only itself and what lies below it; the outside services
+# report their status through the engine (StatusEntries), not through the developer tools.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
@@ -16,9 +17,9 @@ check() { # folder, layers it must not include
 }
 check src/engine devtools services game app
 check src/devtools services game app
-check src/services game app
+check src/services devtools game app
 check src/game app
 check tests/engine devtools services game app
 check tests/devtools services game app
-check tests/services game app
+check tests/services devtools game app
 exit $status

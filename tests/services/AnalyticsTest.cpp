@@ -50,8 +50,8 @@ TEST(AnalyticsHub, MilestonesFollowTheRemoteThresholdsAndOnlyFirstPasses)
         EXPECT_EQ(Names(*w.analytics), c.analytics);
         EXPECT_EQ(w.attribution->sent, c.attribution);
         if (c.level == 7) {
-            EXPECT_EQ(*hk::SRHelper::Text("Analytics", "Marker"), "");
-            EXPECT_EQ(*hk::SRHelper::Text("Analytics", "Achievement"), "");
+            EXPECT_EQ(*hk::StatusEntries::Text("Analytics", "Marker"), "");
+            EXPECT_EQ(*hk::StatusEntries::Text("Analytics", "Achievement"), "");
         }
     }
 }
@@ -77,7 +77,7 @@ TEST(AnalyticsHub, TheMilestoneEntriesNameTheirLevelTheTotalsAndOnIOSTheConversi
         StartServices(w);
         hk::AnalyticsManager::OnLevelCompleted(60, true, false);
         w.t.Step(2);
-        EXPECT_EQ(*hk::SRHelper::Text("Analytics", "Marker"), c.marker);
+        EXPECT_EQ(*hk::StatusEntries::Text("Analytics", "Marker"), c.marker);
         EXPECT_TRUE(w.Logged(std::string("Analytics Marker: ") + c.marker));
         EXPECT_TRUE(w.Logged(c.achievementLine));
     }

@@ -109,7 +109,7 @@ TEST(Internet, EachChangeRaisesOneEventAndAWaitEndsASecondAfterTheNetworkIsBack)
     hk::Internet::SwitchedOn.Subscribe([&] { ++on; });
     hk::Internet::SwitchedOff.Subscribe([&] { ++off; });
     w.t.Step();
-    EXPECT_EQ(*hk::SRHelper::Text("Internet", "Status"), "Offline");
+    EXPECT_EQ(*hk::StatusEntries::Text("Internet", "Status"), "Offline");
     bool waited = false;
     double doneAt = -1;
     auto wait = [&]() -> hk::Task {
@@ -123,7 +123,7 @@ TEST(Internet, EachChangeRaisesOneEventAndAWaitEndsASecondAfterTheNetworkIsBack)
     w.net->reachable = true;
     w.t.Step();
     EXPECT_EQ(on, 1);
-    EXPECT_EQ(*hk::SRHelper::Text("Internet", "Status"), "Online");
+    EXPECT_EQ(*hk::StatusEntries::Text("Internet", "Status"), "Online");
     double backAt = hk::Time::unscaledTime;
     w.t.Run(1.2);
     EXPECT_TRUE(waited);

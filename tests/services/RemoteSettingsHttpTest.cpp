@@ -42,7 +42,7 @@ Outcome Fetch(ServicesWorld& w, const std::string& url, const LoopbackHttpServer
     w.Boot({"Internet", "PlayerServices", "RemoteSettings"});
     Outcome out;
     auto begin = std::chrono::steady_clock::now();
-    auto status = [] { const std::string* s = hk::SRHelper::Text("Remote Settings", "Status"); return s ? *s : ""; };
+    auto status = [] { const std::string* s = hk::StatusEntries::Text("Remote Settings", "Status"); return s ? *s : ""; };
     while (std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() < wallLimit) {
         w.t.Step();
         std::string s = status();

@@ -2,7 +2,7 @@
 // (or by real ones a test hands in), every process-wide service state back at its start value.
 #pragma once
 
-#include "devtools/SRHelper.h"
+#include "engine/console/StatusEntries.h"
 #include "engine/async/Scheduler.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Focus.h"
@@ -42,7 +42,7 @@ struct ServicesWorld {
     explicit ServicesWorld(const std::string& flavour = "Desktop", nlohmann::json profile = nlohmann::json::object())
     {
         Scheduler::Get().CancelAll();
-        SRHelper::ResetForTests();
+        StatusEntries::Reset();
         RemoteSettings::ResetForTests();
         FirebaseManager::ResetForTests();
         TenjinManager::ResetForTests();

@@ -113,7 +113,7 @@ TEST(Notifications, ThePermissionIsAskedOnceALaunchAndEveryPathEndsTheStep)
     w.t.Step(5);
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(w.Logged("Analytics Event: Notifications allowed"));
-    EXPECT_EQ(*hk::SRHelper::Text("Notifications", "Permission"), "Allowed");
+    EXPECT_EQ(*hk::StatusEntries::Text("Notifications", "Permission"), "Allowed");
     // Denied later on (in the system's settings): not asked again in this launch.
     service->permission = hk::PermissionStatus::Denied;
     hk::MobileNotifications::RequestPermissionIfNeeded(done);

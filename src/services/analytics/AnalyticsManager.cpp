@@ -1,6 +1,6 @@
 #include "services/analytics/AnalyticsManager.h"
 
-#include "devtools/SRHelper.h"
+#include "engine/console/StatusEntries.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Time.h"
 #include "engine/data/Registry.h"
@@ -69,7 +69,7 @@ void AnalyticsManager::OnLevelCompleted(int32_t levelIndex, bool completedForThe
     const bool completedAfterAllLevelsCompleted = game.allLevelsCompleted();
     FirebaseManager::SendLevelCompleted(levelIndex, levelScene, completedForTheFirstTime, completedWithSkip,
                                         completionTime, completedAfterAllLevelsCompleted);
-    SRHelper::Debug("Analytics", "Event", "Level " + std::to_string(levelIndex) + " completed",
+    StatusEntries::Report("Analytics", "Event", "Level " + std::to_string(levelIndex) + " completed",
                     "levelIndex " + std::to_string(levelIndex) + ", levelScene " + std::to_string(levelScene) +
                         ", completedForTheFirstTime " + TrueFalse(completedForTheFirstTime) + ", completedWithSkip " +
                         TrueFalse(completedWithSkip) + ", completionTime " + FloatText(completionTime));
@@ -79,7 +79,7 @@ void AnalyticsManager::OnLevelCompleted(int32_t levelIndex, bool completedForThe
     if (levelIndex == RemoteSettings::LevelCompleteMarkerA)
         SendLevelMarkerA();
     else
-        SRHelper::DebugNotLog("Analytics", "Marker", "");
+        StatusEntries::ReportNotLog("Analytics", "Marker", "");
 
     for (char letter = 'A'; letter <= 'F'; ++letter) {
         if (levelIndex == Threshold(letter)) {
@@ -87,14 +87,14 @@ void AnalyticsManager::OnLevelCompleted(int32_t levelIndex, bool completedForThe
             return;
         }
     }
-    SRHelper::DebugNotLog("Analytics", "Achievement", "");
+    StatusEntries::ReportNotLog("Analytics", "Achievement", "");
 }
 
 void AnalyticsManager::SendLevelMarkerA()
 {
     FirebaseManager::SendLevelMarkerA();
     TenjinManager::SendLevelMarkerA();
-    SRHelper::Debug("Analytics", "Marker",
+    StatusEntries::Report("Analytics", "Marker",
                     "Level " + std::to_string(RemoteSettings::LevelCompleteMarkerA) + " Marker A" +
                         TenjinManager::CVLevelCompleteMarkerALog());
 }
@@ -119,20 +119,20 @@ void AnalyticsManager::SendLevelAchievement(char letter)
     FirebaseManager::SendLevelAchievement(letter);
     TenjinManager::SendLevelAchievement(letter);
     const int32_t threshold = Threshold(letter);
-    SRHelper::Debug("Analytics", "Achievement", GetLevelAchievementText(letter, threshold),
+    StatusEntries::Report("Analytics", "Achievement", GetLevelAchievementText(letter, threshold),
                     GetLevelAchievementLog(letter, threshold));
 }
 
 void AnalyticsManager::SendNotificationTappedEvent(const std::string& tappedNotificationName)
 {
     FirebaseManager::SendNotificationTappedEvent(tappedNotificationName);
-    SRHelper::Debug("Analytics", "Event", "Notification " + tappedNotificationName + " tapped");
+    StatusEntries::Report("Analytics", "Event", "Notification " + tappedNotificationName + " tapped");
 }
 
 void AnalyticsManager::SendNotificationsPermissionAnswered(bool notificationsAllowed)
 {
     FirebaseManager::SendNotificationsPermissionAnsweredEvent(notificationsAllowed);
-    SRHelper::Debug("Analytics", "Event", std::string("Notifications ") + (notificationsAllowed ? "allowed" : "not allowed"));
+    StatusEntries::Report("Analytics", "Event", std::string("Notifications ") + (notificationsAllowed ? "allowed" : "not allowed"));
 }
 
 HK_REGISTER_COMPONENT(AnalyticsManager);

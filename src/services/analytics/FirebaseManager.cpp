@@ -1,6 +1,6 @@
 #include "services/analytics/FirebaseManager.h"
 
-#include "devtools/SRHelper.h"
+#include "engine/console/StatusEntries.h"
 #include "engine/async/Wait.h"
 #include "services/analytics/AnalyticsClient.h"
 #include "services/core/GameHooks.h"
@@ -28,7 +28,7 @@ Task Report(std::string event, std::function<Parameters()> parameters)
 
 void FirebaseManager::Status(const std::string& text, const std::string& log)
 {
-    SRHelper::Debug("Analytics", "Firebase", text, log);
+    StatusEntries::Report("Analytics", "Firebase", text, log);
 }
 
 void FirebaseManager::ResetForTests()

@@ -1,6 +1,6 @@
 #include "services/attribution/TenjinManager.h"
 
-#include "devtools/SRHelper.h"
+#include "engine/console/StatusEntries.h"
 #include "engine/async/Wait.h"
 #include "services/analytics/Endpoints.h"
 #include "services/flavour/GameVersion.h"
@@ -20,7 +20,7 @@ std::string ValueOf(const std::optional<AttributionRecord>& record, const std::s
 
 void LogRecord(const AttributionRecord& record, const char* name)
 {
-    for (const auto& [k, v] : record) SRHelper::DebugLog("CustomData", name, k + " = " + v);
+    for (const auto& [k, v] : record) StatusEntries::ReportLog("CustomData", name, k + " = " + v);
 }
 } // namespace
 
@@ -28,7 +28,7 @@ std::string TenjinManager::SdkKey() { return Endpoints::AttributionSdkKey(); }
 
 void TenjinManager::Status(const std::string& text, const std::string& log)
 {
-    SRHelper::Debug("Analytics", "Tenjin", text, log);
+    StatusEntries::Report("Analytics", "Tenjin", text, log);
 }
 
 void TenjinManager::ResetForTests()
@@ -165,7 +165,7 @@ std::string TenjinManager::UserId() { return TenjinInstance().GetCustomerUserId(
 void TenjinManager::SetUserId(const std::string& id)
 {
     TenjinInstance().SetCustomerUserId(id);
-    SRHelper::DebugLog("Tenjin", "UserId", "is set to " + id);
+    StatusEntries::ReportLog("Tenjin", "UserId", "is set to " + id);
 }
 
 Task TenjinManager::SendSequence(const char* event)

@@ -1,6 +1,6 @@
 #include "services/connectivity/Internet.h"
 
-#include "devtools/SRHelper.h"
+#include "engine/console/StatusEntries.h"
 #include "engine/async/Wait.h"
 #include "engine/core/Time.h"
 #include "engine/data/Registry.h"
@@ -14,7 +14,7 @@ constexpr float InternetSwitchSeconds = 1.0f; // once access is back, for the co
 
 bool Internet::IsOff() { return !Reachabilities::Current().IsReachable(); }
 
-void Internet::ShowStatus(bool on) { SRHelper::Debug("Internet", "Status", on ? "Online" : "Offline"); }
+void Internet::ShowStatus(bool on) { StatusEntries::Report("Internet", "Status", on ? "Online" : "Offline"); }
 
 void Internet::Start()
 {

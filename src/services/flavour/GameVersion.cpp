@@ -1,6 +1,6 @@
 #include "services/flavour/GameVersion.h"
 
-#include "devtools/SRHelper.h"
+#include "engine/console/StatusEntries.h"
 #include "engine/core/Log.h"
 #include "engine/data/Registry.h"
 #include "engine/platform/Device.h"
@@ -72,7 +72,7 @@ void GameVersion::Update()
         return;
     }
     logged = true;
-    SRHelper::DebugLog("Game", "Version", BuildVersionName());
+    StatusEntries::ReportLog("Game", "Version", BuildVersionName());
 }
 
 HK_REGISTER_COMPONENT(GameVersion);

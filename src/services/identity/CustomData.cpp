@@ -1,6 +1,6 @@
 #include "services/identity/CustomData.h"
 
-#include "devtools/SRHelper.h"
+#include "engine/console/StatusEntries.h"
 #include "engine/data/Registry.h"
 #include "services/attribution/TenjinManager.h"
 #include "services/core/GameHooks.h"
@@ -11,8 +11,8 @@
 namespace hk {
 
 namespace {
-void UserIdStatus(const std::string& text, const std::string& log) { SRHelper::Debug("CustomData", "UserId", text, log); }
-void DataStatus(const std::string& text, const std::string& log) { SRHelper::Debug("CustomData", "Data", text, log); }
+void UserIdStatus(const std::string& text, const std::string& log) { StatusEntries::Report("CustomData", "UserId", text, log); }
+void DataStatus(const std::string& text, const std::string& log) { StatusEntries::Report("CustomData", "Data", text, log); }
 } // namespace
 
 std::optional<std::string> CustomData::FirstOpenDateTime() { return GameHooks::Current().firstOpenTime(); }

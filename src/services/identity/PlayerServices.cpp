@@ -1,6 +1,6 @@
 #include "services/identity/PlayerServices.h"
 
-#include "devtools/SRHelper.h"
+#include "engine/console/StatusEntries.h"
 #include "engine/async/Wait.h"
 #include "engine/data/Registry.h"
 #include "services/connectivity/Internet.h"
@@ -17,7 +17,7 @@ constexpr float StepPauseSeconds = 1.0f; // before each step, once the connectio
 
 void PlayerServices::Status(const std::string& text, const std::string& log)
 {
-    SRHelper::Debug("Player Services", "Status", text, log);
+    StatusEntries::Report("Player Services", "Status", text, log);
 }
 
 bool PlayerServices::Initialized() { return CloudPlatforms::Current().State() == CloudState::Initialized; }

@@ -1,6 +1,6 @@
 #include "services/notifications/MobileNotifications.h"
 
-#include "devtools/SRHelper.h"
+#include "engine/console/StatusEntries.h"
 #include "engine/async/Wait.h"
 #include "engine/data/Registry.h"
 #include "engine/loc/Localization.h"
@@ -24,7 +24,7 @@ std::string Term(const std::string& term) { return Loc::Has(term) ? Loc::Get(ter
 
 void RetentionEntry(const std::string& text, const std::string& log = {})
 {
-    SRHelper::Debug("Notifications", "Retention notifications", text, log);
+    StatusEntries::Report("Notifications", "Retention notifications", text, log);
 }
 
 } // namespace
@@ -57,7 +57,7 @@ void MobileNotificationsGooglePlay::RegisterRetentionChannel()
 
 void MobileNotificationsGooglePlay::ShowPermissionStatus()
 {
-    SRHelper::Debug("Notifications", "Permission", ToText(NotificationServices::Current().Permission()));
+    StatusEntries::Report("Notifications", "Permission", ToText(NotificationServices::Current().Permission()));
 }
 
 void MobileNotificationsGooglePlay::ScheduleAllNeededNotifications()

@@ -1,6 +1,6 @@
 #include "services/rateapp/RateApp.h"
 
-#include "devtools/SRHelper.h"
+#include "engine/console/StatusEntries.h"
 #include "engine/async/Wait.h"
 #include "engine/data/Registry.h"
 #include "services/core/Mailbox.h"
@@ -10,7 +10,7 @@
 namespace hk {
 
 namespace {
-void Status(const std::string& text, const std::string& log = {}) { SRHelper::Debug("Rate App", "Status", text, log); }
+void Status(const std::string& text, const std::string& log = {}) { StatusEntries::Report("Rate App", "Status", text, log); }
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "services/remotesettings/RemoteSettings.h"
 
-#include "devtools/SRHelper.h"
+#include "engine/console/StatusEntries.h"
 #include "engine/async/Wait.h"
 #include "engine/data/Registry.h"
 #include "engine/platform/LaunchOptions.h"
@@ -23,7 +23,7 @@ constexpr const char* GooglePlayCVMarkerKey = "GooglePlayCVLevelCompleteMarkerA"
 constexpr const char* AppStoreMarkerKey = "AppStoreLevelCompleteMarkerA";
 constexpr const char* AppStoreCVMarkerKey = "AppStoreCVLevelCompleteMarkerA";
 
-void Variable(const std::string& text) { SRHelper::DebugLog("Remote Settings", "Variable", text); }
+void Variable(const std::string& text) { StatusEntries::ReportLog("Remote Settings", "Variable", text); }
 void Variable(const std::string& key, int32_t value) { Variable(key + " = " + std::to_string(value)); }
 void Variable(const std::string& key, float value) { Variable(key + " = " + FloatText(value)); }
 void Variable(const std::string& key, const std::string& value) { Variable(key + " = " + value); }
@@ -106,7 +106,7 @@ void RemoteSettings::ResetForTests()
 
 void RemoteSettings::Status(const std::string& text, const std::string& log)
 {
-    SRHelper::Debug("Remote Settings", "Status", text, log);
+    StatusEntries::Report("Remote Settings", "Status", text, log);
 }
 
 void RemoteSettings::Start() { FetchSequence(); }
@@ -134,7 +134,7 @@ Task RemoteSettings::FetchSequence()
     ConfigResponse r = *response.Take();
     if (r.status != ConfigRequestStatus::Success) {
         Status("Settings not fetched", std::string("Status: ") + ToText(r.status));
-        if (!r.reason.empty()) SRHelper::DebugLog("Remote Settings", "Reason", r.reason);
+        if (!r.reason.empty()) StatusEntries::ReportLog("Remote Settings", "Reason", r.reason);
         co_return;
     }
     Status(std::string("Fetched ") + PlayerServices::Environment);
