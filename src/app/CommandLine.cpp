@@ -86,6 +86,7 @@ CommandLine ParseCommandLine(int argc, char** argv)
     app.add_flag("--stats", o.stats, "Each frame's work time and interval (a trace line each with --trace); p50, p99 and worst at exit");
     app.add_option("--screenshot", screenshots, "PNG of the frame at unscaled time T: FILE@T (repeatable)");
     app.add_option("--scene", o.scene, "Open this scene alone (Sandbox, Playground, UiGallery)");
+    app.add_flag("--watch", o.watch, "With --scene: reload the scene when its file or a prefab changes");
     app.add_option("--open-level", o.openLevel, "Store this open level before start-up")->check(CLI::PositiveNumber);
     app.add_option("--data-dir", o.dataDir, "Folder for saves, logs and service files");
     app.add_option("--flavour", o.flavour,
@@ -117,6 +118,7 @@ CommandLine ParseCommandLine(int argc, char** argv)
             if (!ParseScreenshot(s, shot, error)) throw CLI::ValidationError("--screenshot", error);
             o.screenshots.push_back(shot);
         }
+        if (o.watch && o.scene.empty()) throw CLI::ValidationError("--watch", "needs --scene: it reloads the scene opened alone");
         if (!window.empty() && !ParseWindow(window, o.windowWidth, o.windowHeight)) {
             throw CLI::ValidationError("--window", "expects WxH such as 1280x720, got '" + (window.size() > 40 ? window.substr(0, 40) + "..." : window) + "'");
         }

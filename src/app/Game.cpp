@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/Automation.h"
+#include "app/SceneWatch.h"
 #include "app/Startup.h"
 #include "engine/async/Scheduler.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,7 @@
 #include "services/core/ServiceOptions.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace hk {
 
@@ -132,6 +134,8 @@ int RunGame(const LaunchOptions& options)
         // Nobody sees a headless frame: draw only those that are saved, which makes tests and the
         // verifier many times faster. Drawing changes no game state, so play is the same.
         world.SetRenderEachFrame(!options.headless);
+        std::optional<SceneWatch> watch;
+        if (options.watch) watch.emplace(options.scene);
         double fixedDt = options.fixedDt > 0 ? options.fixedDt : (options.headless ? HeadlessFrame : 0.0);
         Uint64 last = SDL_GetPerformanceCounter();
         while (status == 0) {
@@ -146,6 +150,7 @@ int RunGame(const LaunchOptions& options)
                 status = Fail(error);
                 break;
             }
+            if (watch) watch->Poll(world, Time::unscaledTime);
             if (!options.headless) ClearScreen();
             world.Frame(dt);
             if (Platform::QuitRequested()) {

@@ -66,6 +66,7 @@ TEST(Launch, BadCommandLinesAndScriptLinesExitWithStatusTwo)
         {{"--seconds", "soon"}, "--seconds"},
         {{"--screenshot", "a.png"}, "FILE@SECONDS"},
         {{"--window", "big"}, "WxH"},
+        {{"--watch"}, "--watch: needs --scene"},
         {{"--headless", "--data-dir", data, "--input", script}, "bad.input:2: unknown event 'fcus'"},
         // Numbers CLI11's own checks let through: nan never ended the run, or became 1/60.
         {{"--seconds", "nan"}, "--seconds: expects a finite number of seconds, 0 or more, got 'nan'"},

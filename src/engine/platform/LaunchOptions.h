@@ -18,6 +18,7 @@ struct LaunchOptions {
     bool stats = false;         // record each frame's work and interval; summary at exit
     std::vector<std::pair<std::string, double>> screenshots; // file, unscaled time
     std::string scene;          // open this scene alone instead of the game
+    bool watch = false;         // with a scene: rebuild it when its file or a prefab changes
     int openLevel = 0;          // 0: leave the stored open level alone
     std::string dataDir;
     std::string flavour;
