@@ -14,10 +14,12 @@
 #include "game/flow/TimeManager.h"
 #include "game/flow/Tutorial1.h"
 #include "game/input/LevelPointer.h"
+#include "game/progress/BestTimes.h"
 #include "game/progress/LevelTimer.h"
 #include "game/progress/LevelsManager.h"
 #include "game/progress/TotalGameTimer.h"
 #include "game/flow/Delay.h"
+#include "game/ui/PassBanner.h"
 #include "game/ui/Views.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/notifications/MobileNotifications.h"
@@ -170,6 +172,7 @@ void GameManager::StartLevel()
     AudioManager::Play("SetLevel");
     AudioManager::SetCurrentPlaylist();
     LevelTimer::StartTimer();
+    BestTimes::StartAttempt();
     LevelStarted.Raise();
     if (RateApp::IsPrepared()) RateApp::Show();
 }
@@ -200,6 +203,18 @@ void GameManager::PauseMenu()
 
 void GameManager::PassLevel() { PassLevelSequence(); }
 
+namespace {
+void RecordBestTime(int32_t scene)
+{
+    const float seconds = BestTimes::AttemptSeconds();
+    const std::optional<float> before = BestTimes::Get(scene);
+    const bool newBest = BestTimes::Record(scene, seconds);
+    nlohmann::json line = {{"scene", scene}, {"seconds", seconds}, {"newBest", newBest}};
+    if (before) line["before"] = *before;
+    Trace::Write("best", line);
+}
+} // namespace
+
 Task GameManager::PassLevelSequence()
 {
     LevelStopped.Raise();
@@ -209,12 +224,14 @@ Task GameManager::PassLevelSequence()
     LevelExit::SetPassReason();
     const int32_t current = LevelsManager::CurrentLevel();
     const int32_t open = LevelsManager::OpenLevel();
+    RecordBestTime(LevelsManager::GetLevelScene(current));
     AnalyticsManager::OnLevelCompleted(current, current == open, false);
     if (current == open) {
         if (RateApp::IsRateAppAfterLevel(current)) RateApp::Prepare();
         LevelsManager::SetOpenLevel(open + 1);
     }
     Views::Hide("GameMenu", true);
+    PassBanner::Show();
     co_await Delay::PassLevel();
     SendEvent("DelayFinished");
 }
@@ -271,6 +288,7 @@ void GameManager::ChooseNextLevel()
 
 void GameManager::ExitLevel()
 {
+    PassBanner::Hide();
     Views::Hide("GameMenu", false);
     Views::Hide("PauseMenu", false);
     TimeManager::Unpause();

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/flow/GameManager.h"
+#include "game/progress/BestTimes.h"
 #include "game/progress/LevelsManager.h"
 #include "game/flow/Delay.h"
 #include "game/ui/LevelButtonsScroll.h"
@@ -26,6 +27,8 @@ void LevelButton::Reflect(Fields<LevelButton>& f)
     f.Field("lockObject", &LevelButton::lockObject);
     f.Field("passedObject", &LevelButton::passedObject);
     f.Field("levelText", &LevelButton::levelText);
+    f.Field("bestObject", &LevelButton::bestObject);
+    f.Field("bestText", &LevelButton::bestText);
     f.Method("UpdateButton", &LevelButton::UpdateButton);
     f.Method("OnMainMenuShow", &LevelButton::OnMainMenuShow);
     f.Method("OnLevelButtonClick", &LevelButton::OnLevelButtonClick);
@@ -75,6 +78,9 @@ void LevelButton::UpdateButton()
         levelText->SetTerm("LEVEL_CAPTION", {std::to_string(level)});
     }
     if (outlineImage) outlineImage->color = tint;
+    const std::optional<float> best = locked ? std::nullopt : BestTimes::Get(levelScene);
+    if (bestObject) bestObject->SetActive(best.has_value());
+    if (bestText && best) bestText->SetTerm("BEST_TIME", {BestTimes::Format(*best)});
 }
 
 void LevelButton::OnLevelButtonClick() { Press(); }

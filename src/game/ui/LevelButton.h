@@ -27,6 +27,8 @@ public:
     GameObject* lockObject = nullptr;
     GameObject* passedObject = nullptr; // the mark of a passed level
     Text* levelText = nullptr;
+    GameObject* bestObject = nullptr; // the level's best time on its picture, shown once it has one
+    Text* bestText = nullptr;
 
     int32_t Level() const { return level; }
     int32_t LevelScene() const { return levelScene; }
