@@ -5,6 +5,10 @@
 
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #if defined(__unix__) || defined(__APPLE__)
 #include <dlfcn.h>
 #endif
@@ -25,19 +29,32 @@ void UseOneOpenMpThreadHere()
 #endif
 }
 
+// A synthesiser's soundfont copy is thousands of small blocks; freeing them leaves glibc's arena
+// holding the pages, so they are handed back explicitly.
+void ReturnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace
 
 MusicDecoder::MusicDecoder() : worker([this] { Run(); }) {}
 
 MusicDecoder::~MusicDecoder()
 {
+    std::deque<Job> left;
     {
         std::lock_guard lock(mutex);
         stopping = true;
-        jobs.clear();
+        left.swap(jobs);
     }
     wake.notify_all();
     worker.join();
+    for (const Job& job : left)
+        if (job.release)
+            Mix_FreeMusic(job.release);
     for (Result& r : finished)
         if (r.music)
             Mix_FreeMusic(r.music);
@@ -53,6 +70,23 @@ MusicDecoder::Ticket MusicDecoder::Request(std::vector<uint8_t> midi)
     }
     wake.notify_one();
     return ticket;
+}
+
+void MusicDecoder::Release(Mix_Music* music)
+{
+    if (!music)
+        return;
+    {
+        std::lock_guard lock(mutex);
+        jobs.push_back({0, {}, music});
+    }
+    wake.notify_one();
+}
+
+int MusicDecoder::Alive() const
+{
+    std::lock_guard lock(mutex);
+    return alive;
 }
 
 std::vector<MusicDecoder::Result> MusicDecoder::TakeFinished()
@@ -79,13 +113,22 @@ void MusicDecoder::Run()
         jobs.pop_front();
         busy = true;
         lock.unlock();
-        // SDL_mixer reads the whole file while loading and keeps nothing of it afterwards.
-        SDL_RWops* rw = SDL_RWFromConstMem(job.midi.data(), int(job.midi.size()));
-        Result result{job.ticket, Mix_LoadMUSType_RW(rw, MUS_MID, 1), {}};
-        if (!result.music)
-            result.error = Mix_GetError();
-        lock.lock();
-        finished.push_back(std::move(result));
+        if (job.release) {
+            Mix_FreeMusic(job.release);
+            ReturnFreedMemory();
+            lock.lock();
+            --alive;
+        }
+        else {
+            // SDL_mixer reads the whole file while loading and keeps nothing of it afterwards.
+            SDL_RWops* rw = SDL_RWFromConstMem(job.midi.data(), int(job.midi.size()));
+            Result result{job.ticket, Mix_LoadMUSType_RW(rw, MUS_MID, 1), {}};
+            if (!result.music)
+                result.error = Mix_GetError();
+            lock.lock();
+            alive += result.music ? 1 : 0;
+            finished.push_back(std::move(result));
+        }
         busy = false;
         if (jobs.empty())
             idle.notify_all();

@@ -27,7 +27,7 @@ struct Playlist {
     std::string name;
     std::vector<MusicTrack> tracks;
     float volume = 1.0f;
-    std::vector<Mix_Music*> music; // decoded the first time the playlist is wanted; null: not yet
+    std::vector<Mix_Music*> music; // per track, while it sounds or is about to; null: not decoded
     std::vector<MusicDecoder::Ticket> decoding; // per track, the decode under way; 0: none
 };
 
@@ -93,27 +93,52 @@ bool TrackEnded()
     return seconds > 0.0 && double(m.trackFrames) >= seconds * SampleRate();
 }
 
+// Frees on the worker while there is one: that also hands the memory back to the system.
+void ReleaseMusic(Mix_Music* music)
+{
+    if (m.decoder)
+        m.decoder->Release(music);
+    else if (music)
+        Mix_FreeMusic(music);
+}
+
 void FreeMusic(Playlist& p)
 {
     for (Mix_Music*& music : p.music) {
-        if (music)
-            Mix_FreeMusic(music);
+        ReleaseMusic(music);
         music = nullptr;
     }
     // A decode still under way finds no owner and is freed when it comes in.
     p.decoding.assign(p.decoding.size(), 0);
 }
 
-// Asks the worker for every track of the playlist not decoded or decoding yet.
-void RequestDecodes(Playlist& p)
+// Each decoded track holds a synthesiser with the whole soundfont (about 10 MB), so only the tracks
+// about to sound are kept decoded: the sounding one and the one after it, or the first of a playlist
+// changed to while the old one fades. A track heard again is decoded again.
+bool TrackNeeded(int list, size_t t)
 {
-    if (!m.decoder || m.decodeFailed)
-        return;
-    p.music.resize(p.tracks.size(), nullptr);
-    p.decoding.resize(p.tracks.size(), 0);
-    for (size_t i = 0; i < p.tracks.size(); ++i)
-        if (!p.music[i] && p.decoding[i] == 0)
-            p.decoding[i] = m.decoder->Request(p.tracks[i].midi);
+    if (list == m.playing)
+        return t == m.track || (list == m.wanted && t == (m.track + 1) % m.playlists[size_t(list)].tracks.size());
+    return list == m.wanted && t == 0;
+}
+
+// Asks the worker for the needed tracks not decoded or decoding yet and lets the others go.
+void KeepNeededTracks()
+{
+    for (size_t i = 0; i < m.playlists.size(); ++i) {
+        Playlist& p = m.playlists[i];
+        p.music.resize(p.tracks.size(), nullptr);
+        p.decoding.resize(p.tracks.size(), 0);
+        for (size_t t = 0; t < p.tracks.size(); ++t) {
+            if (!TrackNeeded(int(i), t)) {
+                ReleaseMusic(p.music[t]);
+                p.music[t] = nullptr;
+                p.decoding[t] = 0; // a decode under way finds no owner and is freed when it comes in
+            }
+            else if (m.decoder && !m.decodeFailed && !p.music[t] && p.decoding[t] == 0)
+                p.decoding[t] = m.decoder->Request(p.tracks[t].midi);
+        }
+    }
 }
 
 // Hands the finished decodes to their tracks; those whose playlist changed meanwhile are freed.
@@ -131,8 +156,7 @@ void CollectDecodes()
                     index = i;
                 }
         if (!owner) {
-            if (r.music)
-                Mix_FreeMusic(r.music);
+            ReleaseMusic(r.music);
             continue;
         }
         owner->decoding[index] = 0;
@@ -149,7 +173,7 @@ void CollectDecodes()
 void StartTrack(bool fadeIn)
 {
     Playlist& p = m.playlists[size_t(m.playing)];
-    RequestDecodes(p);
+    KeepNeededTracks();
     // The track's clock starts once it is decoded: a slow decode must not eat into its length.
     Mix_Music* music = m.track < p.music.size() ? p.music[m.track] : nullptr;
     m.trackFrames = 0;
@@ -166,7 +190,7 @@ void StartTrack(bool fadeIn)
 
 // Brings SDL_mixer in line with `wanted`: fade out a stale playlist, start the wanted one, move on
 // to the next track when one ends.
-void Step()
+void StepMusic()
 {
     CountTrackFrames();
     CollectDecodes();
@@ -195,6 +219,12 @@ void Step()
         m.track = (m.track + 1) % p.tracks.size();
         StartTrack(false);
     }
+}
+
+void Step()
+{
+    StepMusic();
+    KeepNeededTracks();
 }
 
 void WarnOnce(const std::string& key, std::string_view text)
@@ -241,7 +271,7 @@ void StartPlaylist(std::string_view name)
         return;
     m.wanted = index;
     // Decoding overlaps the old music's fade-out.
-    RequestDecodes(m.playlists[size_t(index)]);
+    KeepNeededTracks();
     if (Stopped() && m.deviceOpen && m.playing != NoPlaylist) {
         // Paused music would fade out only after the pause; it is silent now, so let it go.
         Mix_HaltMusic();
@@ -256,6 +286,7 @@ void StopPlaylist()
     m.startPending = false;
     if (m.deviceOpen)
         Mix_HaltMusic();
+    KeepNeededTracks();
 }
 
 void PausePlaylists()
@@ -296,10 +327,14 @@ std::string CurrentTrack()
 
 void FinishMusicDecodes()
 {
-    if (m.decoder)
-        m.decoder->WaitIdle();
+    if (!m.decoder)
+        return Step();
+    m.decoder->WaitIdle();
     Step();
+    m.decoder->WaitIdle(); // the music that step let go
 }
+
+int DecodedTracksAlive() { return m.decoder ? m.decoder->Alive() : 0; }
 
 bool MusicAvailable() { return m.deviceOpen && m.soundFontFound && !m.decodeFailed; }
 

@@ -48,6 +48,8 @@ float PlaylistMasterVolume();
 
 // Blocks until the tracks being decoded are ready, then starts what waited for them (tests, tools).
 void FinishMusicDecodes();
+// Tracks decoded and not freed yet: the one sounding and the next, or the first of a new playlist.
+int DecodedTracksAlive();
 
 std::string CurrentPlaylist();    // empty when none
 std::string CurrentTrack();       // the track playing or fading, empty when none (or still decoding)

@@ -96,10 +96,24 @@ void RenderSystem::RenderFrame(SDL_Renderer* r, float alpha)
     if (Camera* main = Camera::main(); main && (!debugLines.empty() || !debugCircles.empty())) DrawDebug(r, *main);
 
     if (filtered) filterPass.End(r, filter->settings, Time::unscaledTime);
+    EndCacheFrame();
+}
 
+// The caches count frames to free what has not been drawn for a while. A headless game draws only
+// the frames it saves, yet level pictures and the like are rasterised in between: its frames must
+// count too, or whatever was cached then is never let go.
+void RenderSystem::AfterUpdate()
+{
+    if (!cachesAdvanced) EndCacheFrame();
+    cachesAdvanced = false;
+}
+
+void RenderSystem::EndCacheFrame()
+{
     ShapeCache::Cache().EndFrame();
     ShapeCache::SurfaceCache().EndFrame();
     TextCache::Cache().EndFrame();
+    cachesAdvanced = true;
 }
 
 void RenderSystem::DrawCamera(SDL_Renderer* r, const Camera& cam, float alpha, bool software)

@@ -30,6 +30,7 @@ public:
     static RenderSystem* Current();
 
     int Order() const override { return SystemOrder; }
+    void AfterUpdate() override;
     void Render(float alpha) override;
 
     // Draws one frame into `renderer` (tools and tests call it directly).
@@ -48,6 +49,7 @@ public:
 private:
     void DrawCamera(SDL_Renderer* r, const Camera& cam, float alpha, bool software);
     void DrawDebug(SDL_Renderer* r, const Camera& cam);
+    void EndCacheFrame();
 
     ScreenFilterPass filterPass;
     std::vector<Renderable*> sorted;
@@ -55,6 +57,7 @@ private:
     std::vector<DebugDraw::LineItem> debugLines;
     std::vector<DebugDraw::CircleItem> debugCircles;
     Stats stats;
+    bool cachesAdvanced = false; // the last frame drawn ended the caches' frame
 };
 
 } // namespace hk

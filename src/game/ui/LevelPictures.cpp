@@ -129,7 +129,7 @@ uint32_t GetU32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 1
 
 } // namespace
 
-bool Save(const SDL_Surface* picture, const std::string& path, std::string& error)
+std::string Encode(const SDL_Surface* picture)
 {
     std::string out(Magic, sizeof Magic);
     PutU32(out, static_cast<uint32_t>(picture->w));
@@ -154,6 +154,13 @@ bool Save(const SDL_Surface* picture, const std::string& path, std::string& erro
         PutU32(out, run);
         out.append(reinterpret_cast<const char*>(&value), 4);
     }
+    return out;
+}
+
+bool Save(const SDL_Surface* picture, const std::string& path, std::string& error) { return SaveEncoded(Encode(picture), path, error); }
+
+bool SaveEncoded(const std::string& out, const std::string& path, std::string& error)
+{
     const std::string temporary = path + ".tmp";
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
@@ -169,14 +176,24 @@ bool Save(const SDL_Surface* picture, const std::string& path, std::string& erro
     return !ec;
 }
 
-SDL_Surface* Load(const std::string& path, std::string& error)
+std::string LoadEncoded(const std::string& path, std::string& error)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "missing";
-        return nullptr;
+        return {};
     }
-    std::string data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+SDL_Surface* Load(const std::string& path, std::string& error)
+{
+    const std::string data = LoadEncoded(path, error);
+    return error.empty() ? Decode(data, error) : nullptr;
+}
+
+SDL_Surface* Decode(const std::string& data, std::string& error)
+{
     const auto* p = reinterpret_cast<const unsigned char*>(data.data());
     if (data.size() < sizeof Magic + 8 || std::memcmp(p, Magic, sizeof Magic) != 0) {
         error = "not a level picture";
@@ -300,10 +317,7 @@ SDL_Surface* Greyed(const SDL_Surface* picture)
 
 LevelPictureCache::LevelPictureCache(std::vector<int32_t> levelScenes) : order(std::move(levelScenes)) {}
 
-LevelPictureCache::~LevelPictureCache()
-{
-    for (auto& [scene, e] : entries) SDL_FreeSurface(e.picture);
-}
+LevelPictureCache::~LevelPictureCache() = default;
 
 void LevelPictureCache::Prioritise(const std::vector<int32_t>& levelScenes)
 {
@@ -346,28 +360,32 @@ void LevelPictureCache::Prepare(SDL_Renderer* renderer, int32_t levelScene, Entr
     std::error_code ec;
     std::string error;
     if (std::filesystem::exists(path, ec)) {
-        e.picture = LevelPictures::Load(path, error);
-        if (e.picture && e.picture->w == LevelPictures::Width && e.picture->h == LevelPictures::Height) {
+        std::string packed = LevelPictures::LoadEncoded(path, error);
+        SDL_Surface* picture = error.empty() ? LevelPictures::Decode(packed, error) : nullptr;
+        const bool fits = picture && picture->w == LevelPictures::Width && picture->h == LevelPictures::Height;
+        SDL_FreeSurface(picture);
+        if (fits) {
+            e.packed = std::move(packed);
             ++stats.loaded;
             stats.loadMilliseconds += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             return;
         }
         // Cut short or not ours: drawn again below, and the file replaced.
-        SDL_FreeSurface(e.picture);
-        e.picture = nullptr;
         Log::Warn("Level picture: " + path + " could not be read (" + (error.empty() ? "another size" : error) + "); it is drawn again");
     }
     error.clear();
-    e.picture = LevelPictures::Render(renderer, levelScene, error);
-    if (!e.picture) {
+    SDL_Surface* picture = LevelPictures::Render(renderer, levelScene, error);
+    if (!picture) {
         ++stats.failed;
         Log::Warn("Level picture of " + LevelsManager::SceneName(levelScene) + ": " + error);
         return;
     }
+    e.packed = LevelPictures::Encode(picture);
+    SDL_FreeSurface(picture);
     // Pictures of older versions of this scene go once the new one is written.
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::filesystem::create_directories(folder, ec);
-    if (LevelPictures::Save(e.picture, path, error)) {
+    if (LevelPictures::SaveEncoded(e.packed, path, error)) {
         const std::string prefix = path.substr(0, path.size() - key.size() - 4); // .../Level<N>-
         for (const auto& f : std::filesystem::directory_iterator(folder, ec)) {
             const std::string name = f.path().string();
@@ -383,14 +401,17 @@ void LevelPictureCache::Prepare(SDL_Renderer* renderer, int32_t levelScene, Entr
 SDL_Texture* LevelPictureCache::Texture(int32_t levelScene, bool grey)
 {
     auto it = entries.find(levelScene);
-    if (it == entries.end() || !it->second.picture || !owner) return nullptr;
+    if (it == entries.end() || it->second.packed.empty() || !owner) return nullptr;
     Entry& e = it->second;
     SDL_Texture*& t = grey ? e.grey : e.colour;
     if (!t) {
-        SDL_Surface* source = grey ? LevelPictures::Greyed(e.picture) : e.picture;
+        std::string error;
+        SDL_Surface* picture = LevelPictures::Decode(e.packed, error);
+        SDL_Surface* source = grey && picture ? LevelPictures::Greyed(picture) : picture;
         if (source) t = SDL_CreateTextureFromSurface(owner, source);
         if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        if (grey) SDL_FreeSurface(source);
+        if (source != picture) SDL_FreeSurface(source);
+        SDL_FreeSurface(picture);
     }
     return t;
 }

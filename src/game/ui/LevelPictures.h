@@ -40,6 +40,12 @@ std::string CachePath(int32_t levelScene, const std::string& key);
 bool Save(const SDL_Surface* picture, const std::string& path, std::string& error);
 // Null, with `error` set, for a file that is missing, cut short, of another size or not a picture.
 SDL_Surface* Load(const std::string& path, std::string& error);
+// The same steps apart: the file's bytes in memory (a fifth or less of the pixels), read and written
+// whole; LoadEncoded leaves `error` empty when it read the file.
+std::string Encode(const SDL_Surface* picture);
+SDL_Surface* Decode(const std::string& data, std::string& error);
+bool SaveEncoded(const std::string& data, const std::string& path, std::string& error);
+std::string LoadEncoded(const std::string& path, std::string& error);
 
 // Draws the picture with `renderer` into a new surface (32-bit ABGR). Null, with `error` set,
 // when the scene cannot be built or the renderer cannot draw into a texture.
@@ -77,7 +83,7 @@ public:
 
 private:
     struct Entry {
-        SDL_Surface* picture = nullptr;
+        std::string packed;       // the picture as its file holds it: ready ones stay small
         SDL_Texture* colour = nullptr;
         SDL_Texture* grey = nullptr;
         bool done = false;

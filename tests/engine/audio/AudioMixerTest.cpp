@@ -246,6 +246,37 @@ TEST(AudioMixer, PlaylistPlaysItsTracksInTurnAndGoesOnWhenStartedAgain)
     EXPECT_GT(rec.Tone(AudioRecording::Between(end - 12000, end), MusicHz), Audible);
 }
 
+// Every decoded track keeps a synthesiser with the whole soundfont, so going round the themes must
+// not leave each one decoded: the sounding track and the next stay, or while a theme fades out its
+// track and the new theme's first. A theme heard again is decoded again and plays.
+TEST(AudioMixer, OnlyTheTracksAboutToSoundStayDecodedAsThemesChange)
+{
+    Audio::DeviceDef def;
+    def.musicFadeSeconds = 0.1f;
+    AudioRecording rec("PlaylistMemory", def);
+    ASSERT_TRUE(rec.Opened());
+    if (!test::SoundFontInstalled())
+        GTEST_SKIP() << "no soundfont at " << Audio::DefaultSoundFont;
+    const std::vector<std::pair<std::string, std::string>> themes = {{"Low", "a3"}, {"High", "c5"}, {"Mid", "e4"}};
+    for (const auto& [name, note] : themes)
+        Audio::AddPlaylist({name, {test::HeldNoteTrack(name + "A", note, 8), test::HeldNoteTrack(name + "B", note, 8),
+                                   test::HeldNoteTrack(name + "C", note, 8)}});
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [name, note] : themes) {
+            Audio::StartPlaylist(name);
+            Audio::FinishMusicDecodes();
+            EXPECT_LE(Audio::DecodedTracksAlive(), 2) << "while the old theme fades: round " << round << ", " << name;
+            rec.Play(0.15);
+            Audio::FinishMusicDecodes();
+            EXPECT_EQ(Audio::CurrentTrack(), name + "A");
+            EXPECT_EQ(Audio::DecodedTracksAlive(), 2) << "round " << round << ", " << name;
+        }
+    rec.Play(0.4);
+    const uint64_t end = rec.Mark();
+    rec.Finish();
+    EXPECT_GT(rec.Tone(AudioRecording::Between(end - 8000, end), 329.63f), Audible) << "the theme decoded again sounds";
+}
+
 TEST(AudioMixer, MissingSoundFontLeavesTheMusicSilentAndSaysSo)
 {
     Audio::DeviceDef def;
