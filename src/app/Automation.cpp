@@ -82,6 +82,8 @@ bool Automation::Dispatch(double upcomingTime, std::string& error)
             keysToRelease.push_back(key);
             break;
         }
+        case ScriptEvent::Kind::KeyDown: PushKey(KeyCode(e.key), true); break;
+        case ScriptEvent::Kind::KeyUp: PushKey(KeyCode(e.key), false); break;
         case ScriptEvent::Kind::Focus: {
             SDL_Event w{};
             w.type = SDL_WINDOWEVENT;

@@ -97,12 +97,12 @@ bool InputScript::Parse(const std::string& text, const std::string& name, InputS
         } else if (verb == "up") {
             if (!readId()) return fail("up needs a finger id (a whole number from 0 to " + std::to_string(MaxFingerId) + ")");
             e.kind = ScriptEvent::Kind::Up;
-        } else if (verb == "key") {
-            if (!(in >> e.key)) return fail("key needs a key name");
+        } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
+            if (!(in >> e.key)) return fail(verb + " needs a key name");
             if (std::find(KeyNames.begin(), KeyNames.end(), e.key) == KeyNames.end()) {
                 return fail("unknown key " + Quoted(e.key) + " (escape, back, enter, space, up, down, left, right, p, l, f11)");
             }
-            e.kind = ScriptEvent::Kind::Key;
+            e.kind = verb == "key" ? ScriptEvent::Kind::Key : verb == "keydown" ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
         } else if (verb == "focus" || verb == "net") {
             std::string v;
             if (!(in >> v) || (v != "0" && v != "1")) return fail(verb + " needs 0 or 1");

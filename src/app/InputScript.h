@@ -2,6 +2,7 @@
 //   T down ID X Y | T move ID X Y | T up ID        screen pixels, origin top left
 //   T downw ID X Y | T movew ID X Y                world units
 //   T key NAME                                     escape back enter space up down left right p l f11
+//   T keydown NAME | T keyup NAME                  the same key held from one line to the other
 //   T focus 0|1 | T net 0|1 | T quit
 #pragma once
 
@@ -13,12 +14,12 @@
 namespace hk {
 
 struct ScriptEvent {
-    enum class Kind { Down, Move, Up, DownWorld, MoveWorld, Key, Focus, Net, Quit };
+    enum class Kind { Down, Move, Up, DownWorld, MoveWorld, Key, KeyDown, KeyUp, Focus, Net, Quit };
     double time = 0.0;
     Kind kind = Kind::Quit;
     int id = 0;       // finger
     Vec2 position{};  // pixels or world units
-    std::string key;  // for Key
+    std::string key;  // for Key, KeyDown and KeyUp
     bool on = false;  // for Focus and Net
     int line = 0;     // in the file, for messages
 };

@@ -1,9 +1,11 @@
 #include "engine/input/InputSystem.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Platform.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace hk {
 
@@ -57,6 +59,15 @@ InputSystem::InputSystem() : devices(std::make_unique<InputDevices>())
     // Gamepads and joysticks: SDL reports those already plugged in as added events once started.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         ownsControllerSubsystem = true;
+        // SDL knows the common pads; a player's own pad can be described in SDL's game controller
+        // database format (one mapping a line) in the data folder. SDL_GAMECONTROLLERCONFIG works too.
+        const std::string mappings = DataFolder::Path().empty() ? "" : DataFolder::File("gamecontrollerdb.txt");
+        std::error_code ec;
+        if (!mappings.empty() && std::filesystem::is_regular_file(mappings, ec)) {
+            int added = SDL_GameControllerAddMappingsFromFile(mappings.c_str());
+            if (added < 0) Log::Warn("Gamepad mappings " + mappings + ": " + SDL_GetError());
+            else Log::Info("Gamepad mappings: " + std::to_string(added) + " from " + mappings);
+        }
     } else {
         Log::Warn(std::string("Gamepads are not available: ") + SDL_GetError());
     }

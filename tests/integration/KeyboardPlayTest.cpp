@@ -1,0 +1,69 @@
+// A level won with the keyboard alone: the arrows move the aim cursor, space holds the hook.
+#include "support/RunGame.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using nlohmann::json;
+
+// The play-order position of a scene, or 0 when it is not played.
+int PositionOfScene(int scene)
+{
+    std::ifstream main(std::string(HOOKLING_SOURCE_CONTENT) + "/scenes/Main.json");
+    json doc = json::parse(main);
+    for (const json& object : doc["objects"])
+        for (const json& c : object.value("components", json::array()))
+            if (c.value("type", "") == "LevelsManager") {
+                const json& order = c["levelScenes"];
+                for (size_t i = 0; i < order.size(); ++i)
+                    if (order[i] == scene) return static_cast<int>(i) + 1;
+            }
+    return 0;
+}
+
+} // namespace
+
+TEST(KeyboardPlay, ArrowsAimAndSpaceHoldsTheHookToWinALevel)
+{
+    // Level2: one swing from the beam above the left cliff onto the right one.
+    const int level = PositionOfScene(2);
+    ASSERT_GT(level, 0);
+    std::string data = hk::test::FreshFolder("keyboard-play");
+    // The arrows during play must not reach the interface: before the cursor took them, "up" and
+    // "right" selected the pause button and space pressed it.
+    std::string script = hk::test::WriteFile(data, "keys.input",
+        "1.05 keydown right\n1.68 keyup right\n1.70 keydown up\n2.06 keyup up\n"
+        "2.10 keydown space\n3.65 keyup space\n");
+    auto run = hk::test::RunHookling({"--headless", "--trace", "--data-dir", data, "--open-level", std::to_string(level),
+                                      "--seconds", "8", "--input", script});
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    std::vector<json> presses;
+    for (const json& p : run.OfKind("pointer"))
+        if (p["op"] == "down") presses.push_back(p);
+    ASSERT_EQ(presses.size(), 1u);
+    // The cursor starts 3 units above the character (-8, -2.55) and moved right and up.
+    EXPECT_NEAR(presses[0]["pos"][0].get<double>(), -1.9, 0.4);
+    EXPECT_NEAR(presses[0]["pos"][1].get<double>(), 3.0, 0.4);
+    bool passed = false;
+    for (const json& e : run.OfKind("event")) passed |= e["name"] == "LevelPassed";
+    EXPECT_TRUE(passed);
+    for (const json& v : run.OfKind("view")) EXPECT_FALSE(v["name"] == "PauseMenu" && v["op"] == "show") << v.dump();
+}
+
+TEST(KeyboardPlay, APlayersOwnGamepadMappingsAreReadFromTheDataFolder)
+{
+    std::string data = hk::test::FreshFolder("pad-mappings");
+    hk::test::WriteFile(data, "gamecontrollerdb.txt",
+        "# one pad, in SDL's game controller database format (a made-up id: a known one would only be replaced)\n"
+        "03000000ffff0000abcd000001000000,Test Pad,a:b0,b:b1,x:b2,y:b3,back:b6,start:b7,leftshoulder:b4,"
+        "rightshoulder:b5,dpup:h0.1,dpdown:h0.4,dpleft:h0.8,dpright:h0.2,leftx:a0,lefty:a1,rightx:a3,righty:a4,"
+        "lefttrigger:a2,righttrigger:a5,platform:Linux,\n");
+    auto run = hk::test::RunHookling({"--headless", "--trace", "--data-dir", data, "--seconds", "0.2"});
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    bool read = false;
+    for (const std::string& line : run.LogTexts()) read |= line.rfind("Gamepad mappings: 1 from ", 0) == 0;
+    EXPECT_TRUE(read) << run.stderrText;
+}
