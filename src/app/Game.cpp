@@ -18,6 +18,9 @@
 #include "engine/platform/FramePacing.h"
 #include "engine/platform/FrameStats.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/IdleFrames.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SoftwareTarget.h"
 #include "game/flow/ServiceHooks.h"
 #include "services/core/ServiceOptions.h"
 
@@ -132,8 +135,13 @@ int RunGame(const LaunchOptions& options)
         Focus::Set(true);
 
         // Nobody sees a headless frame: draw only those that are saved, which makes tests and the
-        // verifier many times faster. Drawing changes no game state, so play is the same.
-        world.SetRenderEachFrame(!options.headless);
+        // verifier many times faster. Drawing changes no game state, so play is the same. A window
+        // draws every frame while its picture changes, and a still one (a menu, a paused game) only
+        // when something comes in or now and then to look for change.
+        world.SetRenderEachFrame(false);
+        if (RenderSystem* render = RenderSystem::Current(); render && !options.headless) render->SetHoldNoiseWhenStill(true);
+        IdleFrames idle;
+        uint64_t eventsSeen = 0;
         std::optional<SceneWatch> watch;
         if (options.watch) watch.emplace(options.scene);
         double fixedDt = options.fixedDt > 0 ? options.fixedDt : (options.headless ? HeadlessFrame : 0.0);
@@ -151,25 +159,31 @@ int RunGame(const LaunchOptions& options)
                 break;
             }
             if (watch) watch->Poll(world, Time::unscaledTime);
-            if (!options.headless) ClearScreen();
             world.Frame(dt);
             if (Platform::QuitRequested()) {
                 status = Platform::ExitStatus();
                 break;
             }
-            if (options.headless && automation.ScreenshotDue(Time::unscaledTime)) {
+            const bool screenshotDue = automation.ScreenshotDue(Time::unscaledTime);
+            const bool nudged = screenshotDue || Platform::EventsHandled() != eventsSeen;
+            eventsSeen = Platform::EventsHandled();
+            const bool draw = options.headless ? screenshotDue : idle.ShouldDraw(Time::unscaledTime, nudged);
+            if (draw) {
                 ClearScreen();
                 world.Render();
             }
+            // The same picture again needs no present, unless the window may have lost it.
+            const bool present = !options.headless && draw &&
+                                 (!idle.Drawn(Time::unscaledTime, PictureSignature(Platform::Renderer())) || nudged);
             if (!automation.TakeScreenshots(Time::unscaledTime, error)) {
                 status = Fail(error);
                 break;
             }
             // A present that waits for the display is not work; one that copies pixels is.
-            if (!options.headless && FramePacing::VsyncPaces()) FrameStats::EndWork(Time::unscaledTime);
-            if (!options.headless) Platform::Present();
+            if (present && FramePacing::VsyncPaces()) FrameStats::EndWork(Time::unscaledTime);
+            if (present) Platform::Present();
             FrameStats::EndWork(Time::unscaledTime);
-            if (!options.headless && fixedDt <= 0) FramePacing::EndFrame();
+            if (!options.headless && fixedDt <= 0) FramePacing::EndFrame(present);
             if (options.seconds >= 0 && Time::unscaledTime + 1e-9 >= options.seconds) break;
         }
         if (FrameStats::Enabled()) ReportFrameStats();

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 namespace hk::FramePacing {
 
 namespace {
@@ -18,6 +20,8 @@ State s;
 
 // A frame later than this many periods starts a new schedule rather than hurrying to catch up.
 constexpr double MaxLagPeriods = 2.0;
+// The pace of frames left undrawn where neither a target nor the display gives one.
+constexpr int FallbackFrameRate = 60;
 
 // A renderer that refuses vsync leaves the pacing to the loop.
 void SetVsync(bool on)
@@ -53,20 +57,25 @@ int TargetFrameRate() { return s.target; }
 bool VsyncPaces() { return s.vsync; }
 double LastSleepMilliseconds() { return s.slept; }
 
-void EndFrame()
+void EndFrame(bool presented)
 {
     s.slept = 0.0;
-    if (s.target <= 0 || s.vsync) return;
+    if (presented && (s.target <= 0 || s.vsync)) return;
+    int rate = s.target;
+    if (rate <= 0) rate = DisplayRefreshRate();
+    if (rate <= 0) rate = FallbackFrameRate;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const Uint64 period = static_cast<Uint64>(frequency / s.target);
+    const Uint64 period = static_cast<Uint64>(frequency / rate);
     Uint64 now = SDL_GetPerformanceCounter();
     if (s.due == 0 || now > s.due + static_cast<Uint64>(MaxLagPeriods * static_cast<double>(period))) s.due = now;
     if (now < s.due) {
         // SDL_Delay sleeps whole milliseconds and may overshoot by one: sleep to a millisecond
-        // short of the deadline, then yield the last fraction away.
+        // short of the deadline, then yield the last fraction away. After a frame that showed
+        // nothing new a millisecond late costs nothing: it sleeps the whole way.
         const double remaining = static_cast<double>(s.due - now) * 1000.0 / frequency;
-        if (remaining > 1.0) SDL_Delay(static_cast<Uint32>(remaining - 1.0));
-        while (SDL_GetPerformanceCounter() < s.due) SDL_Delay(0);
+        if (!presented) SDL_Delay(static_cast<Uint32>(std::lround(remaining)));
+        else if (remaining > 1.0) SDL_Delay(static_cast<Uint32>(remaining - 1.0));
+        while (presented && SDL_GetPerformanceCounter() < s.due) SDL_Delay(0);
         s.slept = remaining;
     }
     s.due += period;

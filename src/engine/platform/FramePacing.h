@@ -15,8 +15,9 @@ int DisplayRefreshRate();
 // True when vertical sync holds the target, false when the loop paces itself.
 bool VsyncPaces();
 
-// Called once a frame after the picture is presented: waits until the next frame is due.
-void EndFrame();
+// Called once a frame after the picture is presented: waits until the next frame is due. A frame
+// that presented nothing has no vsync to wait in, so it is paced here even where vsync paces.
+void EndFrame(bool presented = true);
 // How many milliseconds the last EndFrame slept (diagnostics).
 double LastSleepMilliseconds();
 

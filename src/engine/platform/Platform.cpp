@@ -15,6 +15,7 @@ namespace {
 struct State {
     bool initialised = false;
     bool headless = false;
+    uint64_t events = 0;
     bool quit = false;
     int exitStatus = 0;
     SDL_Window* window = nullptr;
@@ -206,8 +207,11 @@ void PumpEvents()
         default: break;
         }
         EventReceived.Raise(e);
+        ++s.events;
     }
 }
+
+uint64_t EventsHandled() { return s.events; }
 
 bool QuitRequested() { return s.quit; }
 void RequestQuit(int status)

@@ -51,6 +51,8 @@ inline Event<int, int> Resized;
 // Reads pending SDL events: window focus goes to Focus, quit to QuitRequested, F11 and
 // Alt+Enter toggle fullscreen, everything is passed on through EventReceived.
 void PumpEvents();
+// Events PumpEvents has handled since start-up (a frame that saw none can show what it showed).
+uint64_t EventsHandled();
 bool QuitRequested();
 // Ends the run after this frame; a non-zero status marks a failure (the process exit status).
 void RequestQuit(int status = 0);

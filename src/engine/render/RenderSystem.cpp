@@ -95,7 +95,15 @@ void RenderSystem::RenderFrame(SDL_Renderer* r, float alpha)
     DebugDraw::Collect(debugLines, debugCircles);
     if (Camera* main = Camera::main(); main && (!debugLines.empty() || !debugCircles.empty())) DrawDebug(r, *main);
 
-    if (filtered) filterPass.End(r, filter->settings, Time::unscaledTime);
+    if (filtered) {
+        bool still = false;
+        if (holdNoiseWhenStill) {
+            const uint64_t picture = PictureSignature(r);
+            still = picture != 0 && picture == lastWorldPicture;
+            lastWorldPicture = picture;
+        }
+        filterPass.End(r, filter->settings, Time::unscaledTime, still);
+    }
     EndCacheFrame();
 }
 

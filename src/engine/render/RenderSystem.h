@@ -46,6 +46,11 @@ public:
     // Frees the textures of the caches and the filter; the renderer must still be alive.
     void ReleaseResources();
 
+    // While the world under the screen filter draws the same picture frame after frame, the filter
+    // keeps the grain and band it had, so a still screen comes out exactly the same (windowed runs:
+    // such frames need not be shown again). Off: the noise moves every frame.
+    void SetHoldNoiseWhenStill(bool on) { holdNoiseWhenStill = on; }
+
 private:
     void DrawCamera(SDL_Renderer* r, const Camera& cam, float alpha, bool software);
     void DrawDebug(SDL_Renderer* r, const Camera& cam);
@@ -58,6 +63,8 @@ private:
     std::vector<DebugDraw::CircleItem> debugCircles;
     Stats stats;
     bool cachesAdvanced = false; // the last frame drawn ended the caches' frame
+    bool holdNoiseWhenStill = false;
+    uint64_t lastWorldPicture = 0; // signature of the last frame's world under the filter
 };
 
 } // namespace hk

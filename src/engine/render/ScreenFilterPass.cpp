@@ -128,15 +128,22 @@ bool ScreenFilterPass::Begin(SDL_Renderer* r, int w, int h)
     return true;
 }
 
-void ScreenFilterPass::End(SDL_Renderer* r, const ScreenFilterSettings& s, double time)
+void ScreenFilterPass::End(SDL_Renderer* r, const ScreenFilterSettings& s, double time, bool holdNoise)
 {
+    const bool hold = holdNoise && frameCount > 0;
     ++frameCount;
     bool software = IsSoftwareRenderer(r);
     if (!prepared || !(preparedFor == s)) Prepare(r, s, software);
+    // Drawn from the same sequence at the same point as ever, so that pictures stay as they were.
+    const bool grained = software || (grain && s.noise > 0.0f);
+    if (!hold) {
+        lastSeed = grained ? NewSeed() : 0;
+        lastTime = time;
+    }
     if (software) {
-        EndSoftware(r, s, time);
+        EndSoftware(r, s, lastTime, lastSeed);
     } else {
-        EndAccelerated(r, s, time);
+        EndAccelerated(r, s, lastTime, lastSeed);
     }
 }
 
@@ -247,7 +254,7 @@ void ScreenFilterPass::Prepare(SDL_Renderer* r, const ScreenFilterSettings& s, b
     prepared = true;
 }
 
-void ScreenFilterPass::EndSoftware(SDL_Renderer* r, const ScreenFilterSettings& s, double time)
+void ScreenFilterPass::EndSoftware(SDL_Renderer* r, const ScreenFilterSettings& s, double time, uint32_t seed)
 {
     const int w = width, h = height;
     void* pixels = nullptr;
@@ -271,7 +278,7 @@ void ScreenFilterPass::EndSoftware(SDL_Renderer* r, const ScreenFilterSettings& 
         if (SDL_LockTexture(output, nullptr, &pixels, &pitch) != 0) return;
     }
 
-    const uint32_t grainStart = NewSeed() % GrainTableSize;
+    const uint32_t grainStart = seed % GrainTableSize;
     const uint32_t grainMask = GrainTableSize - 1;
     // Local pointers: the compiler cannot tell the output rows from the tables otherwise.
     const uint32_t* __restrict src = source.data();
@@ -297,7 +304,7 @@ void ScreenFilterPass::EndSoftware(SDL_Renderer* r, const ScreenFilterSettings& 
     SDL_RenderCopy(r, output, nullptr, nullptr);
 }
 
-void ScreenFilterPass::EndAccelerated(SDL_Renderer* r, const ScreenFilterSettings& s, double time)
+void ScreenFilterPass::EndAccelerated(SDL_Renderer* r, const ScreenFilterSettings& s, double time, uint32_t seed)
 {
     const int w = width, h = height;
     SDL_SetRenderTarget(r, nullptr);
@@ -330,7 +337,6 @@ void ScreenFilterPass::EndAccelerated(SDL_Renderer* r, const ScreenFilterSetting
 
     if (grain && s.noise > 0.0f) {
         SDL_SetTextureAlphaMod(grain, static_cast<Uint8>(std::lround(std::clamp(s.noise, 0.0f, 1.0f) * 255.0f)));
-        uint32_t seed = NewSeed();
         int ox = -static_cast<int>(seed % GrainTextureSize), oy = -static_cast<int>((seed >> 8) % GrainTextureSize);
         for (int y = oy; y < h; y += GrainTextureSize) {
             for (int x = ox; x < w; x += GrainTextureSize) {

@@ -27,14 +27,15 @@ public:
     // draw into textures: then draw to the screen and skip End.
     bool Begin(SDL_Renderer* r, int w, int h);
     // Puts the frame on the screen through the filter. `time`: seconds, drives grain and band.
-    void End(SDL_Renderer* r, const ScreenFilterSettings& s, double time);
+    // `holdNoise`: the grain and band of the last frame instead (the same frame comes out the same).
+    void End(SDL_Renderer* r, const ScreenFilterSettings& s, double time, bool holdNoise = false);
     // Frees the textures; the renderer must still be alive.
     void Release();
 
 private:
     void Prepare(SDL_Renderer* r, const ScreenFilterSettings& s, bool software);
-    void EndAccelerated(SDL_Renderer* r, const ScreenFilterSettings& s, double time);
-    void EndSoftware(SDL_Renderer* r, const ScreenFilterSettings& s, double time);
+    void EndAccelerated(SDL_Renderer* r, const ScreenFilterSettings& s, double time, uint32_t seed);
+    void EndSoftware(SDL_Renderer* r, const ScreenFilterSettings& s, double time, uint32_t seed);
 
     SDL_Renderer* owner = nullptr;
     SDL_Texture* frame = nullptr;
@@ -45,6 +46,8 @@ private:
     bool prepared = false;
     ScreenFilterSettings preparedFor;
     uint32_t frameCount = 0;
+    uint32_t lastSeed = 0;   // the grain and band time of the last frame
+    double lastTime = 0.0;
 
     // Accelerated path.
     std::vector<SDL_Vertex> mesh;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace hk {
 
@@ -60,6 +61,41 @@ void BlitToTarget(SDL_Renderer* renderer, SDL_Surface* target, SDL_Surface* imag
     SDL_Rect dst{at.x, at.y, image->w, image->h};
     SDL_BlitSurface(image, nullptr, target, &dst);
     SDL_SetClipRect(target, &kept);
+}
+
+} // namespace hk
+
+namespace hk {
+
+uint64_t PictureSignature(SDL_Renderer* renderer)
+{
+    SDL_Surface* target = SoftwareTarget(renderer);
+    if (!target) return 0;
+    SDL_RenderFlush(renderer);
+    // Four independent lanes of multiply and rotate: a screen is hashed in a fraction of a millisecond.
+    constexpr uint64_t Prime = 0x9e3779b97f4a7c15ull;
+    uint64_t lane[4] = {1, 2, 3, 4};
+    const size_t rowBytes = static_cast<size_t>(target->w) * 4;
+    for (int y = 0; y < target->h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(target->pixels) + static_cast<size_t>(y) * static_cast<size_t>(target->pitch);
+        size_t x = 0;
+        for (; x + 32 <= rowBytes; x += 32) {
+            for (int k = 0; k < 4; ++k) {
+                uint64_t word;
+                std::memcpy(&word, row + x + 8 * k, 8);
+                lane[k] = ((lane[k] ^ word) * Prime);
+                lane[k] ^= lane[k] >> 29;
+            }
+        }
+        for (; x + 4 <= rowBytes; x += 4) {
+            uint32_t word;
+            std::memcpy(&word, row + x, 4);
+            lane[0] = (lane[0] ^ word) * Prime;
+        }
+    }
+    uint64_t h = static_cast<uint64_t>(target->w) << 32 | static_cast<uint32_t>(target->h);
+    for (uint64_t l : lane) h = (h ^ l) * Prime;
+    return h == 0 ? 1 : h;
 }
 
 } // namespace hk

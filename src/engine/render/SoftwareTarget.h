@@ -9,6 +9,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <cstdint>
 
 namespace hk {
 
@@ -23,6 +24,10 @@ SDL_Rect RendererClip(SDL_Renderer* renderer);
 // with streaming stores, which leave the frame out of the cache, and every sprite and line drawn
 // over it afterwards would wait for memory.
 void FillTarget(SDL_Renderer* renderer, SDL_Surface* target, const SDL_Rect& area, SDL_Color color);
+
+// A 64-bit signature of the target's pixels after what the renderer has queued, to tell a frame
+// from the one before; 0 when there is no software target to read.
+uint64_t PictureSignature(SDL_Renderer* renderer);
 
 // Blits `image` (blending by its alpha) to `at` on the target, within the renderer's clip,
 // after what the renderer has queued.
