@@ -124,6 +124,13 @@ HorizontalAlign Text::EffectiveAlignment() const
     return a == HorizontalAlign::Left ? HorizontalAlign::Right : HorizontalAlign::Left;
 }
 
+namespace {
+float readingScale = 1.0f;
+} // namespace
+
+void Text::SetReadingScale(float scale) { readingScale = std::clamp(std::isfinite(scale) ? scale : 1.0f, 0.5f, 3.0f); }
+float Text::ReadingScale() { return readingScale; }
+
 void Text::Relayout()
 {
     float scale = Rect().BasePixelScale();
@@ -132,8 +139,11 @@ void Text::Relayout()
     float boxWidth = std::round(ScreenRect().width / animation);
     float boxHeight = std::round(ScreenRect().height / animation);
     std::string shown = Displayed();
-    if (!dirty && shown == laidOutText && boxWidth == laidOutWidth && boxHeight == laidOutHeight && scale == laidOutScale) return;
+    if (!dirty && shown == laidOutText && boxWidth == laidOutWidth && boxHeight == laidOutHeight && scale == laidOutScale &&
+        readingScale == laidOutReading)
+        return;
     dirty = false;
+    laidOutReading = readingScale;
     laidOutText = shown;
     laidOutWidth = boxWidth;
     laidOutHeight = boxHeight;
@@ -145,8 +155,9 @@ void Text::Relayout()
     def.boxWidth = boxWidth;
     def.maxWidth = wrap ? boxWidth : 0.0f;
 
-    int largest = std::max(TextCache::MinPixelSize, static_cast<int>(std::lround(fontSize * scale)));
-    int smallest = minFontSize > 0 ? std::max(TextCache::MinPixelSize, static_cast<int>(std::lround(minFontSize * scale))) : largest;
+    int authored = std::max(TextCache::MinPixelSize, static_cast<int>(std::lround(fontSize * scale)));
+    int largest = std::max(authored, static_cast<int>(std::lround(fontSize * scale * readingScale)));
+    int smallest = minFontSize > 0 ? std::max(TextCache::MinPixelSize, static_cast<int>(std::lround(minFontSize * scale))) : authored;
     for (int size = largest;; --size) {
         TextStyle style;
         style.pixelSize = size;

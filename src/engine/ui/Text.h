@@ -32,6 +32,11 @@ public:
     Text() { raycastTarget = false; }
     static void Reflect(Fields<Text>& f);
 
+    // The reader's text size over every text (1 = as authored). A text that no longer fits its box
+    // shrinks back, at most to its authored size (or to its minFontSize when it has one).
+    static void SetReadingScale(float scale);
+    static float ReadingScale();
+
     void OnEnable() override;
     void OnDisable() override;
     void Draw(SDL_Renderer* renderer) override;
@@ -57,6 +62,7 @@ private:
     float laidOutWidth = -1.0f;
     float laidOutHeight = -1.0f;
     float laidOutScale = -1.0f;
+    float laidOutReading = -1.0f;
     int pixelSize = 0;
     float lineHeight = 0.0f;
     bool dirty = true;

@@ -5,6 +5,7 @@
 #include "engine/render/ScreenFilter.h"
 #include "engine/ui/Toggle.h"
 #include "game/progress/LocalProgress.h"
+#include "game/settings/Accessibility.h"
 #include "game/settings/GameDevice.h"
 
 namespace hk {
@@ -22,7 +23,8 @@ void CameraEffect::SetEffectEnabled(bool on)
 void CameraEffect::SetCameraEffect()
 {
     if (!instance || !instance->filter) return;
-    const bool on = EffectEnabled();
+    // Reduced motion keeps the stored switch as it is and only takes the moving filter away.
+    const bool on = EffectEnabled() && !Accessibility::ReducedMotion();
     if (instance->filter->enabled() != on || !instance->applied) Log::Info(std::string("Screen filter: ") + (on ? "on" : "off"));
     instance->applied = true;
     instance->filter->SetEnabled(on);

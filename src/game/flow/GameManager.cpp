@@ -14,10 +14,12 @@
 #include "game/flow/TimeManager.h"
 #include "game/flow/Tutorial1.h"
 #include "game/input/LevelPointer.h"
+#include "game/objects/ColourBlindMarks.h"
 #include "game/progress/BestTimes.h"
 #include "game/progress/LevelTimer.h"
 #include "game/progress/LevelsManager.h"
 #include "game/progress/TotalGameTimer.h"
+#include "game/settings/Accessibility.h"
 #include "game/flow/Delay.h"
 #include "game/ui/PassBanner.h"
 #include "game/ui/Views.h"
@@ -162,6 +164,10 @@ Task GameManager::LoadLevelSequence()
     SceneOperationPtr op = World::Get().LoadSceneAsync(name);
     while (!op->isDone) co_await Wait::NextFrame();
     if (!Succeeded(op, "loading the level")) co_return;
+    if (Accessibility::ColourBlindLook()) {
+        if (Scene* level = World::Get().GetSceneByName(name))
+            Trace::Write("accessibility", {{"scene", name}, {"colourBlindMarks", AddColourBlindMarks(*level)}});
+    }
     SendEvent("LevelLoaded");
 }
 

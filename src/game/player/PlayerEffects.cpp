@@ -8,6 +8,7 @@
 #include "game/flow/GameManager.h"
 #include "game/objects/Candy.h"
 #include "game/player/PlayerHook.h"
+#include "game/settings/Accessibility.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +76,12 @@ void WinCelebration::Play()
 void WinCelebration::Update()
 {
     if (!playing) return;
+    // Reduced motion: the candy is simply eaten, no flight, gulp or sparkles.
+    if (Accessibility::ReducedMotion()) {
+        if (candyPicture) candyPicture->SetActive(false);
+        candyPicture = nullptr;
+        return;
+    }
     elapsed += Time::unscaledDeltaTime;
     UpdateCandy(elapsed);
     UpdateMouth(elapsed);

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/Session.h"
 #include "game/progress/LocalProgress.h"
+#include "game/settings/Accessibility.h"
 #include "game/settings/GameDevice.h"
 
 #include <SDL.h>
@@ -69,6 +70,8 @@ void GameSettings::Awake()
     // The player watches without touching the screen while a level swings: it must not dim.
     SDL_DisableScreenSaver();
     SetTargetFrameRate();
+    // The store is open by now (LocalProgress comes first): texts are laid out at the player's size.
+    Accessibility::Apply();
     resumedSubscription = Session::Resumed.Subscribe(this, &GameSettings::SetTargetFrameRate);
 }
 

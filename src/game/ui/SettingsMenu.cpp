@@ -25,6 +25,7 @@ void SettingsMenu::Reflect(Fields<SettingsMenu>& f)
     f.Method("OnLanguageButtonClick", &SettingsMenu::OnLanguageButtonClick);
     f.Method("OnMoreGamesButtonClick", &SettingsMenu::OnMoreGamesButtonClick);
     f.Method("OnPrivacyPolicyButtonClick", &SettingsMenu::OnPrivacyPolicyButtonClick);
+    f.Method("OnAccessibilityButtonClick", &SettingsMenu::OnAccessibilityButtonClick);
     f.Method("OnBackButtonClick", &SettingsMenu::OnBackButtonClick);
     f.Method("BlockSettingsMenu", &SettingsMenu::BlockSettingsMenu);
     f.Method("UnblockSettingsMenu", &SettingsMenu::UnblockSettingsMenu);
@@ -127,6 +128,13 @@ void SettingsMenu::OnPrivacyPolicyButtonClick()
 {
     AudioManager::Play("ButtonClick");
     OpenLater(&GameLinks::OpenPrivacyPolicy);
+}
+
+void SettingsMenu::OnAccessibilityButtonClick()
+{
+    AudioManager::Play("ButtonClick");
+    Views::Hide("SettingsMenu", true);
+    Views::Show("AccessibilityMenu", true);
 }
 
 // The click sound ends before the browser takes the foreground.

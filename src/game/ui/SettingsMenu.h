@@ -27,6 +27,8 @@ public:
     void OnLanguageButtonClick();
     void OnMoreGamesButtonClick();
     void OnPrivacyPolicyButtonClick();
+    // Opens the accessibility menu in place of this one.
+    void OnAccessibilityButtonClick();
     void OnBackButtonClick();
 
     void BlockSettingsMenu();

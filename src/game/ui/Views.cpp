@@ -5,6 +5,7 @@
 #include "engine/ui/MethodCall.h"
 #include "engine/ui/View.h"
 #include "game/flow/GameManager.h"
+#include "game/settings/Accessibility.h"
 
 #include <set>
 
@@ -47,7 +48,7 @@ const bool functionsRegistered = [] {
 void Show(const std::string& name, bool animated)
 {
     if (View* v = Find(Category, name)) {
-        v->Show(!animated);
+        v->Show(!animated || Accessibility::ReducedMotion());
     } else {
         Missing(name, "show", true);
     }
@@ -56,7 +57,7 @@ void Show(const std::string& name, bool animated)
 void Hide(const std::string& name, bool animated)
 {
     if (View* v = Find(Category, name)) {
-        v->Hide(!animated);
+        v->Hide(!animated || Accessibility::ReducedMotion());
     } else {
         Missing(name, "hide", false);
     }
