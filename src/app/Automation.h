@@ -2,7 +2,7 @@
 // at given times, and ends the run after a set time.
 #pragma once
 
-#include "app/InputScript.h"
+#include "engine/input/InputScript.h"
 
 #include <string>
 #include <utility>

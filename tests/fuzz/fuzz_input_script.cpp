@@ -2,7 +2,7 @@
 // fails with a message naming the line.
 #include "FuzzSupport.h"
 
-#include "app/InputScript.h"
+#include "engine/input/InputScript.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -21,13 +21,11 @@ struct SecondLevel {
 
 SecondLevel ReadSecondLevel(double later)
 {
-    std::ifstream main(std::string(HOOKLING_SOURCE_CONTENT) + "/scenes/Main.json");
-    json doc = json::parse(main);
     SecondLevel second;
-    for (const json& object : doc["objects"])
-        for (const json& c : object.value("components", json::array()))
-            if (c.value("type", "") == "LevelsManager") second.scene = c["levelScenes"][1];
-    std::ifstream file(std::string(HOOKLING_SOURCE_CONTENT) + "/solutions/Level" + std::to_string(second.scene) + ".input");
+    second.scene = hk::test::ShippedPlayOrder().at(1);
+    std::string path = HOOKLING_SOURCE_CONTENT;
+    path += "/solutions/Level" + std::to_string(second.scene) + ".input";
+    std::ifstream file(path);
     std::string line;
     std::ostringstream moved;
     while (std::getline(file, line)) {

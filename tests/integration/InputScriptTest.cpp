@@ -1,4 +1,4 @@
-#include "app/InputScript.h"
+#include "engine/input/InputScript.h"
 
 #include <gtest/gtest.h>
 

@@ -3,33 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-namespace {
-
 using nlohmann::json;
-
-// The play-order position of a scene, or 0 when it is not played.
-int PositionOfScene(int scene)
-{
-    std::ifstream main(std::string(HOOKLING_SOURCE_CONTENT) + "/scenes/Main.json");
-    json doc = json::parse(main);
-    for (const json& object : doc["objects"])
-        for (const json& c : object.value("components", json::array()))
-            if (c.value("type", "") == "LevelsManager") {
-                const json& order = c["levelScenes"];
-                for (size_t i = 0; i < order.size(); ++i)
-                    if (order[i] == scene) return static_cast<int>(i) + 1;
-            }
-    return 0;
-}
-
-} // namespace
 
 TEST(KeyboardPlay, ArrowsAimAndSpaceHoldsTheHookToWinALevel)
 {
     // Level2: one swing from the beam above the left cliff onto the right one.
-    const int level = PositionOfScene(2);
+    const int level = hk::test::LevelOfScene(2);
     ASSERT_GT(level, 0);
     std::string data = hk::test::FreshFolder("keyboard-play");
     // The arrows during play must not reach the interface: before the cursor took them, "up" and

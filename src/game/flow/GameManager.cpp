@@ -11,6 +11,7 @@
 #include "engine/render/Palette.h"
 #include "game/audio/AudioManager.h"
 #include "game/flow/LevelExit.h"
+#include "game/flow/SolutionGhost.h"
 #include "game/flow/TimeManager.h"
 #include "game/flow/Tutorial1.h"
 #include "game/input/LevelPointer.h"
@@ -66,8 +67,9 @@ void GameManager::Reflect(Fields<GameManager>& f)
     f.Method("QuitMenu", &GameManager::QuitMenu);
 }
 
-void GameManager::SendEvent(const std::string& eventName)
+void GameManager::SendEvent(const std::string& sent)
 {
+    const std::string eventName = SolutionGhost::Translate(sent);
     Trace::Write("event", {{"name", eventName}});
     EventSent.Raise(eventName);
     if (!instance || !instance->fsm) {
@@ -187,6 +189,7 @@ void GameManager::PlayLevel()
 {
     TimeManager::Unpause();
     LevelPointer::Activate();
+    SolutionGhost::StartIfRequested(LevelsManager::GetLevelScene(LevelsManager::CurrentLevel()));
     AudioManager::Unpause();
     if (IsFirstLevelTutorial()) return;
     Views::Show("GameMenu", true);

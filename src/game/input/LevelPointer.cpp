@@ -65,6 +65,19 @@ void LevelPointer::SetImageCatchesTouches(bool on)
     if (instance && instance->image) instance->image->raycastTarget = on;
 }
 
+void LevelPointer::Drive(bool pressed, Vec2 world)
+{
+    if (pressed) {
+        const bool wasPressed = IsPressed;
+        IsPressed = true;
+        PressPosition = world;
+        if (!wasPressed) RaiseDown();
+    } else if (IsPressed) {
+        IsPressed = false;
+        RaiseUp();
+    }
+}
+
 void LevelPointer::Reset()
 {
     IsPressed = false;
@@ -101,7 +114,7 @@ void LevelPointer::Update()
 {
     hk::Camera* camera = LevelCamera::Camera();
     InputSystem* input = InputSystem::Current();
-    if (!camera || !IsActive || IsPaused || !input) return;
+    if (!camera || !IsActive || IsPaused || IsDriven || !input) return;
     Step(
         input->ActiveTouches(), [this](const Touch& t) { return StartsOnLevelArea(t); },
         [camera](Vec2 screen) { return camera->ScreenToWorldPoint(screen); });

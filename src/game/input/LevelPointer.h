@@ -30,6 +30,10 @@ public:
     static inline bool IsPaused = false;   // touches suspended by a tutorial
     static inline bool IsPressed = false;  // a finger presses the level now
     static inline Vec2 PressPosition{};    // world units; updated every frame while pressed, kept after release
+    // Presses made by the game itself (the solution's ghost) instead of fingers, which are ignored
+    // meanwhile. Drive(true, p) presses at p or moves the press there; Drive(false) releases.
+    static inline bool IsDriven = false;
+    static void Drive(bool pressed, Vec2 world = {});
 
     // Raised after IsPressed / PressPosition took their new values. Main thread only.
     static inline Event<> PointerDown;

@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/audio/AudioManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/SolutionGhost.h"
 #include "game/flow/TimeManager.h"
 #include "game/input/LevelPointer.h"
 #include "game/flow/Delay.h"
@@ -60,6 +61,7 @@ void PauseMenu::Reflect(Fields<PauseMenu>& f)
     f.Method("OnRestartButtonClick", &PauseMenu::OnRestartButtonClick);
     f.Method("OnMainMenuButtonClick", &PauseMenu::OnMainMenuButtonClick);
     f.Method("OnSkipButtonClick", &PauseMenu::OnSkipButtonClick);
+    f.Method("OnWatchButtonClick", &PauseMenu::OnWatchButtonClick);
     f.Method("BlockPauseMenu", &PauseMenu::BlockPauseMenu);
 }
 
@@ -77,6 +79,13 @@ void PauseMenu::OnMainMenuButtonClick()
 {
     AudioManager::Play("ButtonClick");
     HideThenSend("MenuButton");
+}
+
+void PauseMenu::OnWatchButtonClick()
+{
+    AudioManager::Play("ButtonClick");
+    SolutionGhost::Request();
+    HideThenSend("RestartButton");
 }
 
 void PauseMenu::OnSkipButtonClick()

@@ -36,6 +36,8 @@ public:
     void OnRestartButtonClick();
     void OnMainMenuButtonClick();
     void OnSkipButtonClick();
+    // Restarts the level with its stored solution played by a ghost of the character.
+    void OnWatchButtonClick();
     void BlockPauseMenu();
 
     static void Reflect(Fields<PauseMenu>& f);

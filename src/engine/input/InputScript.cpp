@@ -1,4 +1,4 @@
-#include "app/InputScript.h"
+#include "engine/input/InputScript.h"
 
 #include "engine/core/ReadFile.h"
 
@@ -18,7 +18,7 @@ constexpr double MaxScriptTime = 1.0e6;       // seconds: eleven days of play
 constexpr double MaxCoordinate = 1.0e6;       // pixels or world units
 constexpr int MaxFingerId = 255;
 
-constexpr std::array KeyNames{"escape", "back", "enter", "space", "up", "down", "left", "right", "p", "l", "f11"};
+constexpr std::array ScriptKeyNames{"escape", "back", "enter", "space", "up", "down", "left", "right", "p", "l", "f11"};
 
 bool ReadNumber(std::istringstream& in, double& out)
 {
@@ -99,7 +99,7 @@ bool InputScript::Parse(const std::string& text, const std::string& name, InputS
             e.kind = ScriptEvent::Kind::Up;
         } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
             if (!(in >> e.key)) return fail(verb + " needs a key name");
-            if (std::find(KeyNames.begin(), KeyNames.end(), e.key) == KeyNames.end()) {
+            if (std::find(ScriptKeyNames.begin(), ScriptKeyNames.end(), e.key) == ScriptKeyNames.end()) {
                 return fail("unknown key " + Quoted(e.key) + " (escape, back, enter, space, up, down, left, right, p, l, f11)");
             }
             e.kind = verb == "key" ? ScriptEvent::Kind::Key : verb == "keydown" ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
