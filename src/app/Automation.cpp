@@ -1,6 +1,7 @@
 #include "app/Automation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Network.h"
@@ -53,6 +54,46 @@ void PushFinger(Uint32 type, int id, Vec2 pixels)
 
 } // namespace
 
+Automation::~Automation()
+{
+    if (pad) SDL_JoystickClose(pad);
+    if (padIndex >= 0) SDL_JoystickDetachVirtual(padIndex);
+}
+
+bool Automation::Pad(const ScriptEvent& e, std::string& error)
+{
+    const std::string where = "input line " + std::to_string(e.line) + ": pad " + e.key;
+    if (e.key == "attach") {
+        if (pad) return true;
+        // A headless run has no focused window, and SDL drops a pad's events without one.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        padIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+        pad = padIndex >= 0 ? SDL_JoystickOpen(padIndex) : nullptr;
+        if (!pad) error = where + ": " + SDL_GetError();
+        return pad != nullptr;
+    }
+    if (!pad) {
+        error = where + ": no pad is attached";
+        return false;
+    }
+    if (e.key == "detach") {
+        SDL_JoystickClose(pad);
+        SDL_JoystickDetachVirtual(padIndex);
+        pad = nullptr;
+        padIndex = -1;
+        return true;
+    }
+    // A virtual pad's buttons and axes are numbered as SDL's controller enums.
+    if (e.key == "button") {
+        const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(e.control.c_str());
+        SDL_JoystickSetVirtualButton(pad, b, e.value != 0 ? SDL_PRESSED : SDL_RELEASED);
+    } else {
+        const SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(e.control.c_str());
+        SDL_JoystickSetVirtualAxis(pad, a, static_cast<Sint16>(std::lround(e.value * 32767.0)));
+    }
+    return true;
+}
+
 bool Automation::Dispatch(double upcomingTime, std::string& error)
 {
     for (int key : keysToRelease) PushKey(key, false);
@@ -83,6 +124,9 @@ bool Automation::Dispatch(double upcomingTime, std::string& error)
             break;
         }
         case ScriptEvent::Kind::KeyDown: PushKey(KeyCode(e.key), true); break;
+        case ScriptEvent::Kind::Pad:
+            if (!Pad(e, error)) return false;
+            break;
         case ScriptEvent::Kind::KeyUp: PushKey(KeyCode(e.key), false); break;
         case ScriptEvent::Kind::Focus: {
             SDL_Event w{};

@@ -4,6 +4,8 @@
 
 #include "engine/input/InputScript.h"
 
+#include <SDL.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,11 @@ namespace hk {
 
 class Automation {
 public:
+    Automation() = default;
+    ~Automation();
+    Automation(const Automation&) = delete;
+    Automation& operator=(const Automation&) = delete;
+
     void SetScript(InputScript script) { events = std::move(script.events); }
     void AddScreenshot(std::string file, double time) { shots.push_back({std::move(file), time, false}); }
 
@@ -34,6 +41,11 @@ private:
     size_t next = 0;
     std::vector<Shot> shots;
     std::vector<int> keysToRelease; // released one frame after the press
+
+    // The script's gamepad: one of SDL's virtual joysticks, which SDL reports as a real pad.
+    bool Pad(const ScriptEvent& e, std::string& error);
+    SDL_Joystick* pad = nullptr;
+    int padIndex = -1;
 };
 
 } // namespace hk

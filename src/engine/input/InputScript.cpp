@@ -18,6 +18,9 @@ constexpr double MaxScriptTime = 1.0e6;       // seconds: eleven days of play
 constexpr double MaxCoordinate = 1.0e6;       // pixels or world units
 constexpr int MaxFingerId = 255;
 
+constexpr std::array<const char*, 12> ScriptPadButtons{"a", "b", "x", "y", "back", "start", "leftshoulder", "rightshoulder",
+                                                       "dpup", "dpdown", "dpleft", "dpright"};
+constexpr std::array<const char*, 6> ScriptPadAxes{"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
 constexpr std::array ScriptKeyNames{"escape", "back", "enter", "space", "up", "down", "left", "right", "p", "l", "f11"};
 
 bool ReadNumber(std::istringstream& in, double& out)
@@ -103,6 +106,19 @@ bool InputScript::Parse(const std::string& text, const std::string& name, InputS
                 return fail("unknown key " + Quoted(e.key) + " (escape, back, enter, space, up, down, left, right, p, l, f11)");
             }
             e.kind = verb == "key" ? ScriptEvent::Kind::Key : verb == "keydown" ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
+        } else if (verb == "pad") {
+            if (!(in >> e.key) || (e.key != "attach" && e.key != "detach" && e.key != "button" && e.key != "axis"))
+                return fail("pad needs attach, detach, button NAME 0|1 or axis NAME VALUE");
+            if (e.key == "button" || e.key == "axis") {
+                const bool button = e.key == "button";
+                auto known = [](const auto& names, const std::string& word) { return std::find(names.begin(), names.end(), word) != names.end(); };
+                if (!(in >> e.control) || !(button ? known(ScriptPadButtons, e.control) : known(ScriptPadAxes, e.control)))
+                    return fail(std::string("unknown pad ") + (button ? "button " : "axis ") + Quoted(e.control));
+                if (!ReadNumber(in, e.value)) return fail("pad " + e.key + " needs a value");
+                if (button ? (e.value != 0 && e.value != 1) : (e.value < -1 || e.value > 1))
+                    return fail(button ? "a pad button is 0 or 1" : "a pad axis is from -1 to 1");
+            }
+            e.kind = ScriptEvent::Kind::Pad;
         } else if (verb == "focus" || verb == "net") {
             std::string v;
             if (!(in >> v) || (v != "0" && v != "1")) return fail(verb + " needs 0 or 1");

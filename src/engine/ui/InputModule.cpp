@@ -37,6 +37,9 @@ void InputModule::Reflect(Fields<InputModule>& f)
     f.Field("navigate", &InputModule::navigate);
     f.Field("submit", &InputModule::submit);
     f.Field("cancel", &InputModule::cancel);
+    f.Field("padActionsAsset", &InputModule::padActionsAsset);
+    f.Field("padNavigate", &InputModule::padNavigate);
+    f.Field("padSubmit", &InputModule::padSubmit);
     f.Field("moveRepeatDelay", &InputModule::moveRepeatDelay);
     f.Field("moveRepeatRate", &InputModule::moveRepeatRate);
 }
@@ -67,6 +70,18 @@ void InputModule::OnEnable()
     navigateAction = find(navigate, "navigate");
     submitAction = find(submit, "submit");
     cancelAction = find(cancel, "cancel");
+    if (!padActionsAsset.empty()) {
+        try {
+            padAsset = input->SharedAsset(padActionsAsset);
+            for (auto [path, action] : {std::pair{&padNavigate, &padNavigateAction}, std::pair{&padSubmit, &padSubmitAction}}) {
+                *action = padAsset->FindAction(*path);
+                if (*action) (*action)->Enable();
+                else Log::Error("Object '" + gameObject().name + "': InputModule: no action '" + *path + "' in " + padActionsAsset);
+            }
+        } catch (const std::exception& e) {
+            Log::Error("Object '" + gameObject().name + "': InputModule: " + e.what());
+        }
+    }
     if (pointAction) pointSub = pointAction->performed.Subscribe([this](const CallbackContext& c) { OnPoint(c); }, this);
     if (clickAction) clickSub = clickAction->performed.Subscribe([this](const CallbackContext& c) { OnClick(c); }, this);
 }
@@ -83,7 +98,8 @@ void InputModule::OnDisable()
     fingers.clear();
     mouseEvents.clear();
     asset.reset();
-    pointAction = clickAction = navigateAction = submitAction = cancelAction = nullptr;
+    padAsset.reset();
+    pointAction = clickAction = navigateAction = submitAction = cancelAction = padNavigateAction = padSubmitAction = nullptr;
 }
 
 // Fingers arrive through the touch tracking; only the mouse and pens count here.
@@ -208,7 +224,9 @@ void InputModule::ProcessTouches(EventSystem& events)
 void InputModule::ProcessNavigation(EventSystem& events)
 {
     if (!events.sendNavigationEvents) return;
-    MoveDirection dir = navigateAction ? DirectionOf(navigateAction->ReadVector2()) : MoveDirection::None;
+    Vec2 navigation = navigateAction ? navigateAction->ReadVector2() : Vec2{};
+    if (padNavigateAction && navigation == Vec2{}) navigation = padNavigateAction->ReadVector2();
+    MoveDirection dir = DirectionOf(navigation);
     float dt = Time::unscaledDeltaTime;
     bool move = false;
     if (dir == MoveDirection::None) {
@@ -226,7 +244,7 @@ void InputModule::ProcessNavigation(EventSystem& events)
         }
     }
     Selectable* selected = events.Selected();
-    bool submitted = submitAction && submitAction->WasPressedThisFrame();
+    bool submitted = (submitAction && submitAction->WasPressedThisFrame()) || (padSubmitAction && padSubmitAction->WasPressedThisFrame());
     bool wantsSelection = move || submitted;
     // A selection in a hidden view is gone; one in a blocked menu (under the menu in front) is
     // left by the next move, while a submit to it still does nothing.
@@ -241,7 +259,7 @@ void InputModule::ProcessNavigation(EventSystem& events)
     }
     if (move && selected) {
         events.SetNavigationHighlight(true);
-        AxisEventData e{dir, navigateAction->ReadVector2()};
+        AxisEventData e{dir, navigation};
         if (auto* h = dynamic_cast<IMoveHandler*>(ExecuteEvents::GetEventHandler<IMoveHandler>(&selected->gameObject()))) h->OnMove(e);
     }
     if (submitted && selected) {

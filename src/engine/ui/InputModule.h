@@ -35,6 +35,10 @@ public:
     std::string navigate = "UI/Navigate";
     std::string submit = "UI/Submit";
     std::string cancel = "UI/Cancel";
+    // A second source of moves and submits (a gamepad's), from another action asset; empty: none.
+    std::string padActionsAsset;
+    std::string padNavigate = "Menus/Navigate";
+    std::string padSubmit = "Menus/Submit";
     float moveRepeatDelay = 0.5f;  // seconds a direction is held before it repeats
     float moveRepeatRate = 0.1f;   // seconds between repeats
 
@@ -80,6 +84,9 @@ private:
     InputAction* pointAction = nullptr;
     InputAction* clickAction = nullptr;
     InputAction* navigateAction = nullptr;
+    std::shared_ptr<InputActionAsset> padAsset;
+    InputAction* padNavigateAction = nullptr;
+    InputAction* padSubmitAction = nullptr;
     InputAction* submitAction = nullptr;
     InputAction* cancelAction = nullptr;
     int pointSub = 0, clickSub = 0;

@@ -1,4 +1,5 @@
-// A level won with the keyboard alone: the arrows move the aim cursor, space holds the hook.
+// Play without a mouse: the arrows or a gamepad's stick move the aim cursor, space or the pad's A
+// holds the hook; a pad plugged in while the game runs drives the menus too.
 #include "support/RunGame.h"
 
 #include <gtest/gtest.h>
@@ -45,4 +46,35 @@ TEST(KeyboardPlay, APlayersOwnGamepadMappingsAreReadFromTheDataFolder)
     bool read = false;
     for (const std::string& line : run.LogTexts()) read |= line.rfind("Gamepad mappings: 1 from ", 0) == 0;
     EXPECT_TRUE(read) << run.stderrText;
+}
+
+TEST(GamepadPlay, APadPluggedInWhileRunningWinsALevelAndDrivesThePauseMenu)
+{
+    const int level = hk::test::LevelOfScene(2);
+    ASSERT_GT(level, 0);
+    std::string data = hk::test::FreshFolder("pad-play");
+    // The same aim as the keyboard's (a full tilt moves like an arrow), then after the pass: B
+    // pauses, the pad's down moves to Main menu (the first press picks Continue), A chooses it.
+    std::string script = hk::test::WriteFile(data, "pad.input",
+        "0.5 pad attach\n"
+        "1.05 pad axis leftx 1\n1.68 pad axis leftx 0\n1.70 pad axis lefty -1\n2.06 pad axis lefty 0\n"
+        "2.10 pad button a 1\n3.65 pad button a 0\n"
+        "7.0 pad button b 1\n7.1 pad button b 0\n"
+        "7.5 pad button dpdown 1\n7.6 pad button dpdown 0\n7.8 pad button dpdown 1\n7.9 pad button dpdown 0\n"
+        "8.1 pad button dpdown 1\n8.2 pad button dpdown 0\n8.4 pad button a 1\n8.5 pad button a 0\n"
+        "9.0 pad detach\n");
+    auto run = hk::test::RunHookling({"--headless", "--trace", "--data-dir", data, "--open-level", std::to_string(level),
+                                      "--seconds", "9.5", "--input", script});
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    bool connected = false, disconnected = false, passed = false, mainMenu = false;
+    for (const std::string& line : run.LogTexts()) {
+        connected |= line.rfind("Gamepad connected", 0) == 0;
+        disconnected |= line.rfind("Gamepad disconnected", 0) == 0;
+    }
+    for (const json& e : run.OfKind("event")) passed |= e["name"] == "LevelPassed";
+    for (const json& v : run.OfKind("view")) mainMenu |= v["name"] == "MainMenu" && v["op"] == "show";
+    EXPECT_TRUE(connected);
+    EXPECT_TRUE(passed) << "won with the pad alone";
+    EXPECT_TRUE(mainMenu) << "the pause menu answered the pad";
+    EXPECT_TRUE(disconnected);
 }
