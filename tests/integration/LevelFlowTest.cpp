@@ -59,7 +59,7 @@ std::string ReadText(const std::string& path)
 // Screen points of the menu buttons at the default 1280x720 window.
 constexpr const char* PauseRestart = "640 376";
 constexpr const char* PauseMainMenu = "640 466";
-constexpr const char* PauseSkip = "640 556";
+constexpr const char* PauseSkip = "544 556"; // Skip level shares its row with Watch
 constexpr const char* MainMenuLevel1 = "195 380";
 
 } // namespace

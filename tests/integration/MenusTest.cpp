@@ -188,7 +188,7 @@ TEST(Menus, BackKeysSkipDelayAndTheRoundPauseButton)
     // The corner of the pause button's square lies outside its circle: a touch there is the level's.
     std::string script = hk::test::WriteFile(
         data, "back.input",
-        Tap(1.5, "1220 60") + Tap(2.0, "1184 96") + Tap(2.6, "640 556") + // skip from the pause menu
+        Tap(1.5, "1220 60") + Tap(2.0, "1184 96") + Tap(2.6, "544 556") + // skip from the pause menu (left of Watch)
             "4.0 key escape\n" + Tap(4.5, PauseMainMenu) + "5.5 key escape\n" + "6.2 key escape\n");
     auto run = RunHookling({"--headless", "--trace", "--seconds", "7", "--data-dir", data, "--open-level", "3", "--input", script});
     ASSERT_EQ(run.status, 0) << run.stderrText;
