@@ -10,7 +10,7 @@ Without `love` the peer's column stays empty and only Hookling's own figures are
 
 Figures: start to first frame with a window (a first launch, and one with a data folder of an
 earlier launch, as every other windowed figure); peak memory over 10 s of play with a window and
-headless; CPU of a still main menu with a window; headless play speed on one core (game seconds
+headless; CPU of a still main menu with a window over 10 s and from 10 to 20 s; headless play speed on one core (game seconds
 a wall second); frame work p99 and worst in windowed play; with --verify, `hookling verify` wall and
 CPU time on the given cores.
 """
@@ -144,6 +144,11 @@ def main():
             # A still main menu, window.
             r = run_measured([hookling, "--seconds", "10", "--data-dir", played_data()], cores, env)
             add("CPU of a still main menu, window (% of a core)", "hookling", 100 * r["cpu"] / r["wall"])
+            # The first seconds hold the start-up and the opening animations: what the screen costs
+            # once it stands still is the difference between a 20 s and that 10 s run.
+            r20 = run_measured([hookling, "--seconds", "20", "--data-dir", played_data()], cores, env)
+            add("CPU of the still window from 10 to 20 s (% of a core)", "hookling",
+                100 * (r20["cpu"] - r["cpu"]) / max(r20["wall"] - r["wall"], 1e-3))
             if love:
                 r = run_measured([love, PEER_SCENE, "blank", "10"], cores, env)
                 add("CPU of a still main menu, window (% of a core)", "peer", 100 * r["cpu"] / r["wall"])
