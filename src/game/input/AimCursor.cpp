@@ -1,5 +1,6 @@
 #include "game/input/AimCursor.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Platform.h"
@@ -20,11 +21,6 @@ namespace hk {
 
 HK_REGISTER_COMPONENT(AimCursor);
 
-namespace {
-bool placeAtNextActivation = true;
-int levelStartedSubscription = 0;
-} // namespace
-
 void AimCursor::Reflect(Fields<AimCursor>& f)
 {
     ReflectGraphic(f);
@@ -41,12 +37,21 @@ void AimCursor::Awake()
     Graphic::Awake();
     raycastTarget = false;
     instance = this;
-    actions = InputActionAsset::Load("AimInput");
+    try {
+        actions = InputActionAsset::Load("AimInput");
+    } catch (const std::exception& e) {
+        Log::Error(std::string("AimCursor: ") + e.what() + "; the level takes no keys or pad");
+        return;
+    }
     aim = actions->FindAction("Level/Aim");
     fire = actions->FindAction("Level/Fire");
-    if (!aim || !fire) throw std::runtime_error("content/input/AimInput.json: the map 'Level' needs the actions 'Aim' and 'Fire'");
+    if (!aim || !fire) {
+        Log::Error("AimCursor: content/input/AimInput.json: the map 'Level' needs the actions 'Aim' and 'Fire'");
+        aim = fire = nullptr;
+        return;
+    }
     actions->Enable();
-    levelStartedSubscription = GameManager::LevelStarted.Subscribe([] { placeAtNextActivation = true; });
+    levelStartedSubscription = GameManager::LevelStarted.Subscribe([this] { placeAtLevelStart = true; });
 }
 
 void AimCursor::OnDestroy()
@@ -105,9 +110,10 @@ void AimCursor::Update()
         levelWasActive = false;
         return;
     }
-    if (!levelWasActive && placeAtNextActivation) {
+    if (!aim || !fire) return;
+    if (!levelWasActive && placeAtLevelStart) {
         PlaceAtLevelStart(screen);
-        placeAtNextActivation = false;
+        placeAtLevelStart = false;
     }
     levelWasActive = true;
 

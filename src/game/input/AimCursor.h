@@ -56,6 +56,8 @@ private:
     bool shown = false;
     bool pressing = false;
     bool levelWasActive = false;
+    bool placeAtLevelStart = true;
+    int levelStartedSubscription = 0;
 };
 
 } // namespace hk
