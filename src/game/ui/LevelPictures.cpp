@@ -154,6 +154,8 @@ std::string Encode(const SDL_Surface* picture)
         PutU32(out, run);
         out.append(reinterpret_cast<const char*>(&value), 4);
     }
+    // The cache keeps every level's: no room left over from growing it.
+    out.shrink_to_fit();
     return out;
 }
 
@@ -183,7 +185,9 @@ std::string LoadEncoded(const std::string& path, std::string& error)
         error = "missing";
         return {};
     }
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    data.shrink_to_fit();
+    return data;
 }
 
 SDL_Surface* Load(const std::string& path, std::string& error)
