@@ -161,13 +161,15 @@ constexpr const char* CardRightOfCurrent = "840 360";
 TEST(Menus, TheStripHasACardPerLevelALockedOneOnlyCancelsAndADoublePressStartsOnce)
 {
     std::string data = hk::test::FreshFolder("menus-strip");
-    std::string script = hk::test::WriteFile(data, "strip.input", "1.5 key escape\n" + Tap(2.0, PauseMainMenu) + Tap(3.0, CardRightOfCurrent) +
-                                                                      Tap(3.3, CardLeftOfCurrent) + Tap(3.36, CardLeftOfCurrent));
-    auto run = RunHookling({"--headless", "--trace", "--seconds", "4.5", "--data-dir", data, "--open-level", "5", "--input", script});
+    // The menu stays open a while first: its pictures are made a few a frame within a time budget,
+    // and under the sanitizers two seconds did not make all of them.
+    std::string script = hk::test::WriteFile(data, "strip.input", "1.5 key escape\n" + Tap(2.0, PauseMainMenu) + Tap(8.0, CardRightOfCurrent) +
+                                                                      Tap(8.3, CardLeftOfCurrent) + Tap(8.36, CardLeftOfCurrent));
+    auto run = RunHookling({"--headless", "--trace", "--seconds", "9.5", "--data-dir", data, "--open-level", "5", "--input", script});
     ASSERT_EQ(run.status, 0) << run.stderrText;
     auto events = Names(run, "event");
     EXPECT_EQ(Count(events, "LevelButton"), 1);
-    EXPECT_NEAR(TimeOf(run, "event", "name", "LevelButton") - 3.3, 0.2 + 0.05, 0.04); // the click animation after the release
+    EXPECT_NEAR(TimeOf(run, "event", "name", "LevelButton") - 8.3, 0.2 + 0.05, 0.04); // the click animation after the release
     auto sounds = Names(run, "sound");
     EXPECT_EQ(Count(sounds, "ButtonCancel"), 1);
     // Level 4 (left of the current 5) was chosen.
