@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""The README's level table of the whole play order, from the three places that hold its parts.
+
+  tools/level_table.py            print the table and what is missing from it
+  tools/level_table.py --write    replace the table under "### The level table" in README.md
+  tools/level_table.py --curve    also print the order's difficulty curve, one level a line
+
+- the play order: `levelScenes` of the LevelsManager in content/scenes/Main.json;
+- the measures: content/solutions/Difficulty.json (`leveltool solve <scene> --record ...`);
+- each level's idea and props: the README's own tables. The whole-order table is read first (so an
+  idea edited there stays), then every series table ("Scene", "Idea", "Props" columns) fills the
+  scenes the whole-order table lacks.
+A level with no idea or no measure is listed on standard error, and --write still writes its row.
+"""
+import json
+import math
+import re
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+HEADING = '### The level table'
+COLUMNS = '| Level | Scene | Theme | Idea | Props | Fewest presses | Wins |'
+
+
+def play_order():
+    def find(node):
+        if isinstance(node, dict):
+            if node.get('type') == 'LevelsManager' and 'levelScenes' in node:
+                return node['levelScenes']
+            children = node.values()
+        elif isinstance(node, list):
+            children = node
+        else:
+            return None
+        for child in children:
+            found = find(child)
+            if found is not None:
+                return found
+        return None
+
+    order = find(json.loads((ROOT / 'content/scenes/Main.json').read_text()))
+    if not order:
+        sys.exit('level_table: content/scenes/Main.json has no LevelsManager levelScenes')
+    return order
+
+
+def theme(scene):
+    if scene == 60 or 84 <= scene <= 103:
+        return 'Christmas'
+    if 104 <= scene <= 123:
+        return 'Halloween'
+    return 'Original'
+
+
+def cells(line):
+    return [c.strip() for c in line.strip().strip('|').split('|')]
+
+
+def tables(lines):
+    """(first, end) line ranges of the markdown tables in `lines`."""
+    i = 0
+    while i < len(lines):
+        if lines[i].startswith('|'):
+            j = i
+            while j < len(lines) and lines[j].startswith('|'):
+                j += 1
+            yield i, j
+            i = j
+        else:
+            i += 1
+
+
+def ideas(lines, whole):
+    """scene -> (idea, props): the whole-order table first, then the series tables."""
+    found = {}
+    ranges = [whole] + [r for r in tables(lines) if r != whole]
+    for first, end in ranges:
+        header = [h.lower() for h in cells(lines[first])]
+        if 'scene' not in header or 'idea' not in header:
+            continue
+        scene_at, idea_at = header.index('scene'), header.index('idea')
+        props_at = next((k for k, h in enumerate(header) if h.startswith('props') or h.startswith('new prop')), None)
+        for line in lines[first + 2:end]:
+            row = cells(line)
+            if len(row) < len(header):
+                continue
+            m = re.fullmatch(r'(?:Level)?(\d+)', row[scene_at])
+            if m and int(m.group(1)) not in found:
+                found[int(m.group(1))] = (row[idea_at], row[props_at] if props_at is not None else '')
+    return found
+
+
+def main():
+    readme = ROOT / 'README.md'
+    lines = readme.read_text().split('\n')
+    try:
+        start = lines.index(HEADING)
+    except ValueError:
+        sys.exit(f'level_table: README.md has no "{HEADING}" section')
+    first = next((i for i in range(start, len(lines)) if lines[i].startswith('| Level |')), None)
+    if first is None:
+        sys.exit(f'level_table: no table under "{HEADING}"')
+    end = first
+    while end < len(lines) and lines[end].startswith('|'):
+        end += 1
+
+    known = ideas(lines, (first, end))
+    record = json.loads((ROOT / 'content/solutions/Difficulty.json').read_text())
+    rows, missing, curve = [COLUMNS, '|---|---|---|---|---|---|---|'], [], []
+    for position, scene in enumerate(play_order(), 1):
+        idea, props = known.get(scene, ('', ''))
+        if not idea:
+            missing.append(f'Level{scene}: no idea or props in any README table')
+        measure = record.get(str(scene))
+        if measure is None:
+            fewest = wins = 'not measured'
+            missing.append(f'Level{scene}: not in content/solutions/Difficulty.json')
+        else:
+            fewest = str(measure['fewest']) if measure['fewest'] else 'none found'
+            wins = f"{measure['share'] * 100:.1f} % of {measure['attempts']}"
+        rows.append(f'| {position} | Level{scene} | {theme(scene)} | {idea} | {props} | {fewest} | {wins} |')
+        curve.append((position, scene, measure))
+
+    if '--write' in sys.argv[1:]:
+        lines[first:end] = rows
+        readme.write_text('\n'.join(lines))
+    else:
+        print('\n'.join(rows))
+    for m in missing:
+        print(m, file=sys.stderr)
+    if '--curve' in sys.argv[1:]:
+        for position, scene, m in curve:
+            share = m['share'] if m else 0.0
+            bar = '#' * (0 if share <= 0 else max(1, round(-math.log10(share) * 4)))
+            print(f'{position:4} Level{scene:<4} {theme(scene)[:4]} fewest {m["fewest"] if m else "-"} '
+                  f'{share * 100:6.2f} % {bar if share > 0 else "(none found)"}', file=sys.stderr)
+    return 1 if missing else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
