@@ -154,47 +154,49 @@ public:
     std::vector<MethodBinding> methods;
 
 private:
+    // Points a reference field at `o` (or at its component of the field's type).
+    template <class M>
+    static bool Assign(M& slot, GameObject* o, std::string& error)
+    {
+        if constexpr (std::is_same_v<M, GameObject*>) {
+            slot = o;
+            return true;
+        } else if constexpr (std::is_pointer_v<M>) {
+            slot = o->GetComponent<std::remove_pointer_t<M>>();
+            if (!slot) error = "the object has no component of the wanted type";
+            return slot != nullptr;
+        } else if constexpr (std::is_same_v<typename IsRef<M>::Target, GameObject>) {
+            slot = o;
+            return slot.get() != nullptr;
+        } else {
+            slot = o->GetComponent<typename IsRef<M>::Target>();
+            if (!slot) error = "the object has no component of the wanted type";
+            return slot.get() != nullptr;
+        }
+    }
+
+    template <class M>
+    static constexpr bool IsReference = std::is_same_v<M, GameObject*> || IsRef<M>::value ||
+                                        (std::is_pointer_v<M> && std::is_base_of_v<Component, std::remove_pointer_t<M>>);
+
     template <class M>
     static void BindValue(M& target, const nlohmann::json& j, LoadContext& ctx, GameObject& self)
     {
-        if constexpr (std::is_same_v<M, GameObject*>) {
+        if constexpr (IsReference<M>) {
             target = nullptr;
             if (j.is_null()) return;
             M* slot = &target;
-            ctx.Defer(self, j.get<std::string>(), [slot](GameObject* o, std::string&) {
-                *slot = o;
-                return true;
-            });
-        } else if constexpr (std::is_pointer_v<M> && std::is_base_of_v<Component, std::remove_pointer_t<M>>) {
-            using C = std::remove_pointer_t<M>;
-            target = nullptr;
-            if (j.is_null()) return;
-            M* slot = &target;
-            ctx.Defer(self, j.get<std::string>(), [slot](GameObject* o, std::string& error) {
-                *slot = o->GetComponent<C>();
-                if (!*slot) error = "the object has no component of the wanted type";
-                return *slot != nullptr;
-            });
-        } else if constexpr (IsRef<M>::value) {
-            using C = typename IsRef<M>::Target;
-            target = nullptr;
-            if (j.is_null()) return;
-            M* slot = &target;
-            ctx.Defer(self, j.get<std::string>(), [slot](GameObject* o, std::string& error) {
-                if constexpr (std::is_same_v<C, GameObject>) {
-                    *slot = o;
-                } else {
-                    *slot = o->GetComponent<C>();
-                    if (!*slot) error = "the object has no component of the wanted type";
-                }
-                return slot->get() != nullptr;
-            });
+            ctx.Defer(self, j.get<std::string>(), [slot](GameObject* o, std::string& error) { return Assign(*slot, o, error); });
         } else if constexpr (IsReferenceVector<M>::value) {
             if (!j.is_array()) throw std::runtime_error("expected a list of paths");
             target.assign(j.size(), nullptr);
             for (size_t i = 0; i < j.size(); ++i) {
-                // The vector is sized now and never resized before resolution, so slots stay put.
-                BindValue(target[i], j[i], ctx, self);
+                if (j[i].is_null()) continue;
+                // By index, not by element: an override of the list binds it again, and a shorter
+                // list leaves the prefab's later entries with nowhere to go.
+                ctx.Defer(self, j[i].get<std::string>(), [list = &target, i](GameObject* o, std::string& error) {
+                    return i >= list->size() || Assign((*list)[i], o, error);
+                });
             }
         } else {
             j.get_to(target);

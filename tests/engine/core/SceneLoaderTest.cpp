@@ -24,6 +24,7 @@ public:
     hk::GameObject* target = nullptr;
     Linked* peer = nullptr;
     std::vector<hk::GameObject*> many;
+    std::vector<hk::Ref<hk::GameObject>> refs;
     int pokes = 0;
     void Poke() { ++pokes; }
     static void Reflect(hk::Fields<Linked>& f)
@@ -35,6 +36,7 @@ public:
         f.Field("target", &Linked::target);
         f.Field("peer", &Linked::peer);
         f.Field("many", &Linked::many);
+        f.Field("refs", &Linked::refs);
         f.Method("Poke", &Linked::Poke);
     }
 };
@@ -211,4 +213,41 @@ TEST(Transform, ChildFollowsParentPoseAndKeepsWorldPoseWhenReparented)
     c.transform.SetParent(nullptr, true);
     EXPECT_NEAR(c.transform.Position().y, 2.0f, 1e-5f);
     EXPECT_NEAR(c.transform.Rotation(), 90.0f, 1e-5f);
+}
+
+// An instance's override binds a list field again: each entry must end where the override put it,
+// whatever the prefab's list held. A shorter list once left the prefab's later entries written past
+// the list's end (lost life tokens under the leak checker), a longer one into the old buffer.
+TEST(SceneLoader, AnOverriddenListOfReferencesHoldsExactlyTheOverridesEntries)
+{
+    namespace fs = std::filesystem;
+    std::string root = std::string(HOOKLING_TEST_TMP) + "/content-list-override";
+    fs::remove_all(root);
+    fs::create_directories(root + "/prefabs");
+    fs::copy_file(std::string(HOOKLING_SOURCE_CONTENT) + "/project.json", root + "/project.json");
+    std::ofstream(root + "/prefabs/Row.json") << R"({"name": "Row",
+        "components": [{"type": "Linked", "refs": ["./A", "./B", "./C"], "many": ["./A", "./B", "./C"]}],
+        "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D"}, {"name": "E"}]})";
+    std::string saved = hk::Content::Root();
+    hk::Content::SetRoot(root);
+    hk::SceneLoader::ClearCache();
+    {
+        hk::test::TestWorld t;
+        t.scenes["S"] = nlohmann::json::parse(R"({"objects": [
+            {"prefab": "Row", "name": "Short", "overrides": [{"path": "", "components": {"Linked": {"refs": ["./C"], "many": ["./B"]}}}]},
+            {"prefab": "Row", "name": "Long", "overrides": [{"path": "", "components": {"Linked": {"refs": ["./E", "./D", "./C", "./B", "./A"]}}}]}]})");
+        hk::Scene* s = t.world.LoadSceneNow("S");
+        ASSERT_NE(s, nullptr);
+        const Linked* shorter = s->Find("Short")->GetComponent<Linked>();
+        ASSERT_EQ(shorter->refs.size(), 1u);
+        EXPECT_EQ(shorter->refs[0].get(), s->Find("Short/C"));
+        ASSERT_EQ(shorter->many.size(), 1u);
+        EXPECT_EQ(shorter->many[0], s->Find("Short/B"));
+        const Linked* longer = s->Find("Long")->GetComponent<Linked>();
+        ASSERT_EQ(longer->refs.size(), 5u);
+        const char* expected[] = {"Long/E", "Long/D", "Long/C", "Long/B", "Long/A"};
+        for (size_t i = 0; i < 5; ++i) EXPECT_EQ(longer->refs[i].get(), s->Find(expected[i])) << i;
+    }
+    hk::Content::SetRoot(saved);
+    hk::SceneLoader::ClearCache();
 }
