@@ -17,7 +17,8 @@ work=$(mktemp -d /tmp/hookling-soak.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
-# Touches from 1.5 s on: a press at a random point of the 21 x 14 field, a release, a pause. Every
+# Touches from 1.5 s on: a press at a random point of the screen (but the pause button's corner),
+# a release, a pause; play never leaves for the main menu. Every
 # 12 s the pause menu restarts the level (Escape, Down to "Restart", Enter), every fourth time it
 # skips to the next one instead (the first Down picks "Continue", the next ones move down).
 awk -v seed="$seed" -v end="$seconds" 'BEGIN {
@@ -31,8 +32,12 @@ awk -v seed="$seed" -v end="$seconds" 'BEGIN {
       menu = t + 12
       continue
     }
-    x = -10 + 20 * rand(); y = -6 + 12 * rand()
-    printf "%.2f downw 1 %.2f %.2f\n", t, x, y
+    # Screen pixels of the 1280 x 720 window, never the corner of the pause button: a random
+    # press there opened the pause menu, and the next ones reached Main menu, Quit and its Yes,
+    # which ended a run after 106 s (seed 3). World points would not do: the camera moves.
+    x = 1280 * rand(); y = 720 * rand()
+    if (x > 1090 && y < 200) y += 200
+    printf "%.2f down 1 %.0f %.0f\n", t, x, y
     t += 0.1 + 1.9 * rand(); printf "%.2f up 1\n", t
     t += 0.05 + 0.6 * rand()
   }
@@ -62,6 +67,12 @@ for s in "${samples[@]}"; do ((s > peak)) && peak=$s; done
 crashes=$((status == 0 ? 0 : 1))
 echo "soak: ${seconds} s of game time, ${attempts} level attempts, ${passes} passes, ${levels} levels reached, ${crashes} crashes (exit ${status})"
 echo "soak: memory ${warm} kB after warm-up, ${last} kB at the end, ${peak} kB at most (${n} samples)"
+# A run that stopped early (its input reached Quit) soaked nothing, whatever its memory says.
+ended=$(tail -n 50 "$work/trace" | grep -o '"t":[0-9.]*' | tail -1 | cut -d: -f2)
+if ((status == 0)) && awk -v t="${ended:-0}" -v s="$seconds" 'BEGIN { exit !(t < s - 1) }'; then
+  echo "soak: the game stopped after ${ended:-0} s of the ${seconds}: not a soak"
+  exit 1
+fi
 if ((crashes)); then
   tail -5 "$work/err"
   exit 1
