@@ -12,6 +12,7 @@
   scenes the whole-order table lacks.
 A level with no idea or no measure is listed on standard error, and --write still writes its row.
 """
+import argparse
 import json
 import math
 import re
@@ -92,6 +93,10 @@ def ideas(lines, whole):
 
 
 def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('--write', action='store_true', help='replace the table in README.md')
+    parser.add_argument('--curve', action='store_true', help="also print the order's difficulty curve")
+    options = parser.parse_args()
     readme = ROOT / 'README.md'
     lines = readme.read_text().split('\n')
     try:
@@ -122,14 +127,14 @@ def main():
         rows.append(f'| {position} | Level{scene} | {theme(scene)} | {idea} | {props} | {fewest} | {wins} |')
         curve.append((position, scene, measure))
 
-    if '--write' in sys.argv[1:]:
+    if options.write:
         lines[first:end] = rows
         readme.write_text('\n'.join(lines))
     else:
         print('\n'.join(rows))
     for m in missing:
         print(m, file=sys.stderr)
-    if '--curve' in sys.argv[1:]:
+    if options.curve:
         for position, scene, m in curve:
             share = m['share'] if m else 0.0
             bar = '#' * (0 if share <= 0 else max(1, round(-math.log10(share) * 4)))
