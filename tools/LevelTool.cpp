@@ -119,13 +119,11 @@ int Solve(SolveCommand c)
     }
     c.settings.width = shape->width;
     c.settings.height = shape->height;
-    std::vector<int> order = hk::PlayOrder();
-    auto at = std::find(order.begin(), order.end(), c.settings.scene);
-    if (at == order.end()) {
+    const int level = hk::LevelOfScene(hk::PlayOrder(), c.settings.scene);
+    if (level == 0) {
         std::fprintf(stderr, "solve: scene %d is not in the play order\n", c.settings.scene);
         return BadUsage;
     }
-    const int level = static_cast<int>(at - order.begin()) + 1;
 
     std::string data = (std::filesystem::temp_directory_path() / ("leveltool-solve-" + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(data);

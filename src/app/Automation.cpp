@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Network.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WorldToScreen.h"
@@ -40,15 +41,7 @@ void PushKey(SDL_Keycode key, bool down)
 
 void PushFinger(Uint32 type, int id, Vec2 pixels)
 {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = ScriptTouchDevice;
-    e.tfinger.fingerId = id;
-    Vec2 size = Platform::DrawableSize();
-    e.tfinger.x = size.x > 0 ? pixels.x / size.x : 0.0f;
-    e.tfinger.y = size.y > 0 ? pixels.y / size.y : 0.0f;
-    e.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
-    e.tfinger.windowID = SDL_GetWindowID(Platform::Window());
+    SDL_Event e = InputSystem::FingerEventAt(type, ScriptTouchDevice, id, pixels);
     SDL_PushEvent(&e);
 }
 

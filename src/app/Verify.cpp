@@ -229,6 +229,12 @@ std::vector<int> PlayOrder()
     return order;
 }
 
+int LevelOfScene(const std::vector<int>& order, int scene)
+{
+    auto it = std::find(order.begin(), order.end(), scene);
+    return it == order.end() ? 0 : static_cast<int>(it - order.begin()) + 1;
+}
+
 bool ReplaySolution(const std::string& self, int scene, int level, const ScreenShape& shape, const std::string& script,
                     double& gameTime, std::string& why)
 {
@@ -241,20 +247,6 @@ bool ReplaySolution(const std::string& self, int scene, int level, const ScreenS
     gameTime = job.gameTime;
     why = job.why;
     return job.passed;
-}
-
-const std::vector<ScreenShape>& VerifyShapes()
-{
-    static const std::vector<ScreenShape> shapes{{"4x3", 1024, 768}, {"16x9", 1280, 720}, {"20x9", 2400, 1080}};
-    return shapes;
-}
-
-std::string SolutionFor(int scene, const ScreenShape& shape)
-{
-    std::string base = "solutions/Level" + std::to_string(scene);
-    if (Content::Exists(base + "." + shape.tag + ".input")) return Content::Path(base + "." + shape.tag + ".input");
-    if (Content::Exists(base + ".input")) return Content::Path(base + ".input");
-    return {};
 }
 
 int RunVerify(const std::string& self, const std::vector<std::string>& scenes, const std::vector<std::string>& shapeTags)
@@ -311,8 +303,7 @@ int RunVerify(const std::string& self, const std::vector<std::string>& scenes, c
             job.scene = scene;
             job.shape = shape;
             job.script = SolutionFor(scene, *shape);
-            auto it = std::find(order.begin(), order.end(), scene);
-            job.level = it == order.end() ? 0 : static_cast<int>(it - order.begin()) + 1;
+            job.level = LevelOfScene(order, scene);
             if (job.script.empty()) {
                 job.level = -1;
                 job.why = "no stored solution (content/solutions/Level" + std::to_string(scene) + ".input)";

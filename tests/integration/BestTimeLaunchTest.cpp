@@ -1,5 +1,6 @@
 // Best times in the real game: a pass shows its time and "New best" the first time, a slower pass
 // of the same level leaves the best as it was, across launches.
+#include "app/Verify.h"
 #include "support/RunGame.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ struct SecondLevel {
 SecondLevel ReadSecondLevel(double later)
 {
     SecondLevel second;
-    second.scene = hk::test::ShippedPlayOrder().at(1);
+    second.scene = hk::PlayOrder().at(1);
     std::string path = HOOKLING_SOURCE_CONTENT;
     path += "/solutions/Level" + std::to_string(second.scene) + ".input";
     std::ifstream file(path);

@@ -1,5 +1,6 @@
 // The menus as a player meets them: scripted taps and keys through the main menu, settings and
 // quit menus of the shipped game, read through the trace.
+#include "app/Verify.h"
 #include "support/RunGame.h"
 
 #include <gtest/gtest.h>
@@ -140,18 +141,6 @@ TEST(Menus, SettingsSwitchMusicCycleTheLanguageOpenLinksLaterAndCountDeveloperTa
 
 namespace {
 
-// The play order, read where it lives.
-std::vector<int> PlayOrder()
-{
-    json main = json::parse(ReadText(std::string(HOOKLING_SOURCE_CONTENT) + "/scenes/Main.json"));
-    for (const auto& o : main["objects"]) {
-        for (const auto& c : o.value("components", json::array())) {
-            if (c["type"] == "LevelsManager") return c["levelScenes"].get<std::vector<int>>();
-        }
-    }
-    return {};
-}
-
 // At 1280x720 the strip holds five cards; the current level sits in the middle one.
 constexpr const char* CardLeftOfCurrent = "440 360";
 constexpr const char* CardRightOfCurrent = "840 360";
@@ -176,7 +165,7 @@ TEST(Menus, TheStripHasACardPerLevelALockedOneOnlyCancelsAndADoublePressStartsOn
     EXPECT_EQ(run.OfKind("level").back()["current"], 4);
 
     // One picture per level of the play order, drawn while the menu was shown.
-    const std::vector<int> order = PlayOrder();
+    const std::vector<int> order = hk::PlayOrder();
     ASSERT_FALSE(order.empty());
     int pictures = 0;
     for (const auto& f : std::filesystem::directory_iterator(data + "/level-pictures")) pictures += f.path().extension() == ".pic";

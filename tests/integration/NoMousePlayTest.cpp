@@ -1,5 +1,6 @@
 // Play without a mouse: the arrows or a gamepad's stick move the aim cursor, space or the pad's A
 // holds the hook; a pad plugged in while the game runs drives the menus too.
+#include "app/Verify.h"
 #include "support/RunGame.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@ using nlohmann::json;
 TEST(KeyboardPlay, ArrowsAimAndSpaceHoldsTheHookToWinALevel)
 {
     // Level2: one swing from the beam above the left cliff onto the right one.
-    const int level = hk::test::LevelOfScene(2);
+    const int level = hk::LevelOfScene(hk::PlayOrder(), 2);
     ASSERT_GT(level, 0);
     std::string data = hk::test::FreshFolder("keyboard-play");
     // The arrows during play must not reach the interface: before the cursor took them, "up" and
@@ -50,7 +51,7 @@ TEST(KeyboardPlay, APlayersOwnGamepadMappingsAreReadFromTheDataFolder)
 
 TEST(GamepadPlay, APadPluggedInWhileRunningWinsALevelAndDrivesThePauseMenu)
 {
-    const int level = hk::test::LevelOfScene(2);
+    const int level = hk::LevelOfScene(hk::PlayOrder(), 2);
     ASSERT_GT(level, 0);
     std::string data = hk::test::FreshFolder("pad-play");
     // The same aim as the keyboard's (a full tilt moves like an arrow), then after the pass: B

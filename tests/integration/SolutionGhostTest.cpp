@@ -1,6 +1,7 @@
 // Watching the solution in the real game: the pause menu's Watch restarts the level, the stored
 // solution plays on the live level while fingers are ignored, and the level is handed back at its
 // start without being passed.
+#include "app/Verify.h"
 #include "support/RunGame.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ TEST(SolutionGhost, WatchPlaysTheSolutionThenHandsTheLevelBackUnpassed)
         "1.5 key escape\n2.0 key down\n2.2 key down\n2.4 key down\n2.6 key down\n2.8 key right\n3.0 key enter\n"
         "4.0 downw 5 8 -3\n4.3 up 5\n"
         "8.0 downw 6 -7 4\n8.2 up 6\n");
-    const int level = hk::test::LevelOfScene(2);
+    const int level = hk::LevelOfScene(hk::PlayOrder(), 2);
     ASSERT_GT(level, 0);
     auto run = hk::test::RunHookling({"--headless", "--trace", "--data-dir", data, "--open-level", std::to_string(level), "--seconds", "9",
                                       "--input", script});

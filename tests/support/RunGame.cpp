@@ -26,23 +26,6 @@ std::vector<std::string> GameRun::LogTexts() const
     return out;
 }
 
-std::vector<int> ShippedPlayOrder()
-{
-    std::ifstream main(std::string(HOOKLING_SOURCE_CONTENT) + "/scenes/Main.json");
-    nlohmann::json doc = nlohmann::json::parse(main);
-    for (const nlohmann::json& object : doc["objects"])
-        for (const nlohmann::json& c : object.value("components", nlohmann::json::array()))
-            if (c.value("type", "") == "LevelsManager") return c["levelScenes"].get<std::vector<int>>();
-    return {};
-}
-
-int LevelOfScene(int scene)
-{
-    std::vector<int> order = ShippedPlayOrder();
-    auto it = std::find(order.begin(), order.end(), scene);
-    return it == order.end() ? 0 : static_cast<int>(it - order.begin()) + 1;
-}
-
 std::string FreshFolder(const std::string& name)
 {
     // One folder per test process: ctest runs tests in parallel, often with the same names.

@@ -19,10 +19,6 @@ struct GameRun {
 
 // A fresh, empty folder under the build's test-tmp directory.
 std::string FreshFolder(const std::string& name);
-// The shipped play order (levelScenes of content/scenes/Main.json), scene numbers by level.
-std::vector<int> ShippedPlayOrder();
-// The level number at which the shipped play order plays `scene`, or 0.
-int LevelOfScene(int scene);
 // Writes `text` to a file in `folder` and returns its path.
 std::string WriteFile(const std::string& folder, const std::string& name, const std::string& text);
 // Runs `hookling <args>` (headless and a throwaway data folder are the caller's to pass), with

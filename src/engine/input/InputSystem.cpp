@@ -90,6 +90,21 @@ InputSystem* InputSystem::Current() { return currentInput; }
 
 void InputSystem::Queue(const SDL_Event& e) { pending.push_back(e); }
 
+SDL_Event InputSystem::FingerEventAt(Uint32 type, SDL_TouchID device, SDL_FingerID finger, Vec2 pixels)
+{
+    // Normalised as SDL reports real fingers; Apply scales back by the same drawable size.
+    const Vec2 size = Platform::DrawableSize();
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = device;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = size.x > 0 ? pixels.x / size.x : 0.0f;
+    e.tfinger.y = size.y > 0 ? pixels.y / size.y : 0.0f;
+    e.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
+    e.tfinger.windowID = Platform::Window() ? SDL_GetWindowID(Platform::Window()) : 0;
+    return e;
+}
+
 const std::vector<Touch>& InputSystem::ActiveTouches() const
 {
     static const std::vector<Touch> none;

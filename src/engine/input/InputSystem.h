@@ -49,6 +49,9 @@ public:
 
     // Buffers an event for the next ReadInput, as if the platform had pumped it.
     void Queue(const SDL_Event& e);
+    // The SDL event of a finger at `pixels` of the drawable: what input scripts and the game's own
+    // pointers send, each from a touch `device` of its own so they never mix with a real screen's.
+    static SDL_Event FingerEventAt(Uint32 type, SDL_TouchID device, SDL_FingerID finger, Vec2 pixels);
 
     // Per-finger touch tracking for the game; off until someone switches it on.
     void EnableTouchTracking(bool on) { trackingEnabled = on; }

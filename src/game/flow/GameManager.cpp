@@ -215,11 +215,10 @@ void GameManager::PassLevel() { PassLevelSequence(); }
 namespace {
 void RecordBestTime(int32_t scene)
 {
-    const float seconds = BestTimes::AttemptSeconds();
-    const std::optional<float> before = BestTimes::Get(scene);
-    const bool newBest = BestTimes::Record(scene, seconds);
-    nlohmann::json line = {{"scene", scene}, {"seconds", seconds}, {"newBest", newBest}};
-    if (before) line["before"] = *before;
+    BestTimes::Record(scene, BestTimes::AttemptSeconds());
+    const BestTimes::Pass& pass = BestTimes::LastPass();
+    nlohmann::json line = {{"scene", scene}, {"seconds", pass.seconds}, {"newBest", pass.newBest}};
+    if (pass.before) line["before"] = *pass.before;
     Trace::Write("best", line);
 }
 } // namespace

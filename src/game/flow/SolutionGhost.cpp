@@ -4,14 +4,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
-#include "engine/data/Content.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/Solutions.h"
 #include "game/input/LevelPointer.h"
 #include "game/player/PlayerBody.h"
 
-#include <algorithm>
+#include <filesystem>
 
 namespace hk {
 
@@ -40,35 +40,26 @@ void SolutionGhost::Request()
 bool SolutionGhost::Requested() { return instance && instance->requested; }
 bool SolutionGhost::Watching() { return instance && instance->watching; }
 
-std::string SolutionGhost::SolutionFile(int32_t scene)
-{
-    const Vec2 screen = UiSystem::ScreenSize();
-    const float aspect = screen.y > 0 ? screen.x / screen.y : 16.0f / 9.0f;
-    // The verifier's three shapes; a screen between two takes the nearer.
-    const char* shape = aspect < 1.55f ? "4x3" : aspect > 2.0f ? "20x9" : "16x9";
-    const std::string common = "solutions/Level" + std::to_string(scene);
-    for (std::string file : {common + "." + shape + ".input", common + ".input"})
-        if (Content::Exists(file)) return file;
-    return {};
-}
 
 bool SolutionGhost::StartIfRequested(int32_t scene)
 {
     if (!instance || !instance->requested) return false;
     instance->requested = false;
-    const std::string file = SolutionFile(scene);
+    // The solution the verifier proves at the shape nearest this screen.
+    const Vec2 screen = UiSystem::ScreenSize();
+    const std::string file = SolutionFor(scene, NearestShape(screen.x, screen.y));
     InputScript script;
     std::string error;
     if (file.empty()) {
         Log::Warn("Watch: no stored solution for Level" + std::to_string(scene));
         return false;
     }
-    if (!InputScript::Load(Content::Path(file), script, error)) {
+    if (!InputScript::Load(file, script, error)) {
         Log::Warn("Watch: " + error);
         return false;
     }
     instance->Begin(std::move(script));
-    Trace::Write("ghost", {{"op", "start"}, {"file", file}});
+    Trace::Write("ghost", {{"op", "start"}, {"file", std::filesystem::path(file).filename().string()}});
     return true;
 }
 

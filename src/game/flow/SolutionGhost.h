@@ -32,8 +32,6 @@ public:
     // The level flow, as play starts: begins the ghost if one was asked for and the scene has a
     // solution; false otherwise.
     static bool StartIfRequested(int32_t scene);
-    // The solution file this screen shape replays (a shape's own before the common one), or empty.
-    static std::string SolutionFile(int32_t scene);
     // A level-flow event as the ghost turns it: its win or its fall hands the level back.
     static std::string Translate(const std::string& eventName);
 

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/Platform.h"
 #include "engine/platform/WorldToScreen.h"
 #include "engine/render/RendererInfo.h"
 #include "engine/render/Shape.h"
@@ -37,8 +36,11 @@ void AimCursor::Awake()
     Graphic::Awake();
     raycastTarget = false;
     instance = this;
+    InputSystem* input = InputSystem::Current();
+    if (!input) return;
+    // Shared with the interface, which reads the same file's map "Menus".
     try {
-        actions = InputActionAsset::Load("AimInput");
+        actions = input->SharedAsset("AimInput");
     } catch (const std::exception& e) {
         Log::Error(std::string("AimCursor: ") + e.what() + "; the level takes no keys or pad");
         return;
@@ -50,7 +52,8 @@ void AimCursor::Awake()
         aim = fire = nullptr;
         return;
     }
-    actions->Enable();
+    aim->Enable();
+    fire->Enable();
     levelStartedSubscription = GameManager::LevelStarted.Subscribe([this] { placeAtLevelStart = true; });
 }
 
@@ -85,16 +88,7 @@ void AimCursor::Finger(Uint32 type)
 {
     InputSystem* input = InputSystem::Current();
     if (!input) return;
-    const Vec2 screen = UiSystem::ScreenSize();
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = TouchDevice;
-    e.tfinger.fingerId = 0;
-    e.tfinger.x = screen.x > 0 ? position.x / screen.x : 0.0f;
-    e.tfinger.y = screen.y > 0 ? position.y / screen.y : 0.0f;
-    e.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
-    e.tfinger.windowID = Platform::Window() ? SDL_GetWindowID(Platform::Window()) : 0;
-    input->Queue(e);
+    input->Queue(InputSystem::FingerEventAt(type, TouchDevice, 0, position));
     pressing = type != SDL_FINGERUP;
 }
 

@@ -48,7 +48,7 @@ private:
     void Move(Vec2 direction, Vec2 screen);
     void Finger(Uint32 type);
 
-    std::unique_ptr<InputActionAsset> actions;
+    std::shared_ptr<InputActionAsset> actions;
     InputAction* aim = nullptr;
     InputAction* fire = nullptr;
     Vec2 position{};

@@ -28,7 +28,7 @@ bool Record(int32_t scene, float seconds)
 {
     std::optional<float> best = Get(scene);
     const bool beaten = std::isfinite(seconds) && seconds > 0 && (!best || seconds < *best);
-    lastPass = {scene, seconds, beaten};
+    lastPass = {scene, seconds, beaten, best};
     if (!beaten) return false;
     if (PrefsStore* store = LocalProgress::Store()) {
         store->SetFloat(Key(scene), seconds);

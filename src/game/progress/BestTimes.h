@@ -31,6 +31,7 @@ struct Pass {
     int32_t scene = 0;
     float seconds = 0;
     bool newBest = false;
+    std::optional<float> before; // the best it was measured against
 };
 const Pass& LastPass();
 
