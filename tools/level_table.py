@@ -6,7 +6,8 @@
   tools/level_table.py --curve    also print the order's difficulty curve, one level a line
 
 - the play order: `levelScenes` of the LevelsManager in content/scenes/Main.json;
-- the measures: content/solutions/Difficulty.json (`leveltool solve <scene> --record ...`);
+- the measures: content/solutions/Difficulty.json (`leveltool solve <scene> --record ...`) and the
+  presses of each stored solution (content/solutions/Level<N>[.<shape>].input);
 - each level's idea and props: the README's own tables. The whole-order table is read first (so an
   idea edited there stays), then every series table ("Scene", "Idea", "Props" columns) fills the
   scenes the whole-order table lacks.
@@ -52,6 +53,24 @@ def theme(scene):
     if 104 <= scene <= 123:
         return 'Halloween'
     return 'Original'
+
+
+def stored_presses(scene):
+    """Presses of the shortest stored solution of a level (any screen shape), or None."""
+    counts = []
+    for path in sorted((ROOT / 'content/solutions').glob(f'Level{scene}.*input')):
+        if not re.fullmatch(rf'Level{scene}(\.\w+)?\.input', path.name):
+            continue
+        words = (line.split('#')[0].split() for line in path.read_text().splitlines())
+        counts.append(sum(1 for w in words if len(w) >= 2 and w[1] in ('down', 'downw')))
+    return min(counts) if counts else None
+
+
+def fewest_presses(measure, stored):
+    """The fewest presses known to win: the solver's shortest win or the stored solution."""
+    found = measure['fewest'] if measure and measure['fewest'] else None
+    known = [n for n in (found, stored) if n]
+    return min(known) if known else None
 
 
 def cells(line):
@@ -118,14 +137,21 @@ def main():
         if not idea:
             missing.append(f'Level{scene}: no idea or props in any README table')
         measure = record.get(str(scene))
+        presses = fewest_presses(measure, stored_presses(scene))
         if measure is None:
-            fewest = wins = 'not measured'
+            wins = 'not measured'
             missing.append(f'Level{scene}: not in content/solutions/Difficulty.json')
         else:
-            fewest = str(measure['fewest']) if measure['fewest'] else 'none found'
             wins = f"{measure['share'] * 100:.1f} % of {measure['attempts']}"
+        if presses is None:
+            fewest = 'none'
+            missing.append(f'Level{scene}: no stored solution and no solver win')
+        elif measure and measure['fewest'] == presses:
+            fewest = str(presses)
+        else:
+            fewest = f'{presses} (stored)'
         rows.append(f'| {position} | Level{scene} | {theme(scene)} | {idea} | {props} | {fewest} | {wins} |')
-        curve.append((position, scene, measure))
+        curve.append((position, scene, measure, presses))
 
     if options.write:
         lines[first:end] = rows
@@ -135,11 +161,16 @@ def main():
     for m in missing:
         print(m, file=sys.stderr)
     if options.curve:
-        for position, scene, m in curve:
+        for position, scene, m, presses in curve:
             share = m['share'] if m else 0.0
             bar = '#' * (0 if share <= 0 else max(1, round(-math.log10(share) * 4)))
-            print(f'{position:4} Level{scene:<4} {theme(scene)[:4]} fewest {m["fewest"] if m else "-"} '
+            print(f'{position:4} Level{scene:<4} {theme(scene)[:4]} presses {presses or "-"} '
                   f'{share * 100:6.2f} % {bar if share > 0 else "(none found)"}', file=sys.stderr)
+        third = len(curve) - len(curve) // 3
+        for name, part in (('first third', curve[:len(curve) // 3]),
+                           ('second third', curve[len(curve) // 3:third]), ('last third', curve[third:])):
+            hard = sum(1 for *_, presses in part if presses and presses >= 4)
+            print(f'{name}: {len(part)} levels, {hard} need 4 or more presses', file=sys.stderr)
     return 1 if missing else 0
 
 
