@@ -70,9 +70,11 @@ void RenderSystem::Render(float alpha)
 void RenderSystem::RenderFrame(SDL_Renderer* r, float alpha)
 {
     stats = {};
+    restoredLastFrame = 0;
     const int w = Screen::Width(), h = Screen::Height();
     ScreenFilter* filter = ScreenFilter::Active();
-    bool filtered = filter && filterPass.Begin(r, w, h);
+    // Every pixel is covered below (bars, or a camera clearing the whole screen): no clear first.
+    bool filtered = filter && filterPass.Begin(r, w, h, false);
     stats.filtered = filtered;
 
     cameras = Camera::AllCameras();
@@ -82,14 +84,40 @@ void RenderSystem::RenderFrame(SDL_Renderer* r, float alpha)
         SDL_Rect clip = PixelClip(c->PixelRect());
         return c->clearFlags == CameraClear::SolidColor && clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= w && clip.y + clip.h >= h;
     });
-    if (!covered) FillRect(r, {0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)}, BarColor);
 
     // One order for every camera.
     sorted = Renderable::All();
     std::sort(sorted.begin(), sorted.end(), [](const Renderable* a, const Renderable* b) { return DrawsBefore(*a, *b); });
 
     const bool software = IsSoftwareRenderer(r);
-    for (const Camera* cam : cameras) DrawCamera(r, *cam, alpha, software);
+    SDL_Surface* target = software ? SoftwareTarget(r) : nullptr;
+    // The backdrop is kept for the first camera that draws anything; those before it only clear.
+    size_t first = 0;
+    for (; first < cameras.size(); ++first) {
+        const Camera* c = cameras[first];
+        SDL_Rect clip = PixelClip(c->PixelRect());
+        if (clip.w > 0 && clip.h > 0 && std::any_of(sorted.begin(), sorted.end(), [c](const Renderable* item) {
+                return c->cullingMask.Contains(item->gameObject().Layer());
+            })) {
+            break;
+        }
+    }
+    BackdropPlan plan;
+    if (target && first < cameras.size()) {
+        plan = PlanBackdrop(r, target, first, covered, alpha);
+    } else {
+        backdrop.signatures.clear();
+        lastSignatures.clear();
+    }
+    if (plan.restore > 0) {
+        RestoreTarget(r, target, backdrop.pixels);
+    } else if (!covered) {
+        FillRect(r, {0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)}, BarColor);
+    }
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        // Restored: the clears up to the backdrop's camera are in it.
+        DrawCamera(r, *cameras[i], alpha, software, i == first ? &plan : nullptr, plan.restore > 0 && i <= first);
+    }
     SDL_RenderSetClipRect(r, nullptr);
 
     DebugDraw::Collect(debugLines, debugCircles);
@@ -105,6 +133,47 @@ void RenderSystem::RenderFrame(SDL_Renderer* r, float alpha)
         filterPass.End(r, filter->settings, Time::unscaledTime, still);
     }
     EndCacheFrame();
+}
+
+RenderSystem::BackdropPlan RenderSystem::PlanBackdrop(SDL_Renderer* r, SDL_Surface* target, size_t camera, bool covered, float alpha)
+{
+    BackdropPlan plan;
+    // What the screen holds before the camera's first renderer: the bars and the clears.
+    uint64_t key = SignatureOf(SignatureSeed, &target->pixels, sizeof(target->pixels));
+    key = SignatureOf(key, &target->w, sizeof(target->w));
+    key = SignatureOf(key, &target->h, sizeof(target->h));
+    key = SignatureOf(key, &target->pitch, sizeof(target->pitch));
+    key = SignatureOf(key, &covered, sizeof(covered));
+    for (size_t i = 0; i <= camera; ++i) {
+        const Camera& c = *cameras[i];
+        const SDL_Rect clip = PixelClip(c.PixelRect());
+        const int clearFlags = static_cast<int>(c.clearFlags);
+        key = SignatureOf(key, &clip, sizeof(clip));
+        key = SignatureOf(key, &clearFlags, sizeof(clearFlags));
+        key = SignatureOf(key, &c.backgroundColor, sizeof(c.backgroundColor));
+    }
+    const Camera& cam = *cameras[camera];
+
+    std::swap(signatures, lastSignatures);
+    signatures.clear();
+    const DrawContext ctx = Context(r, cam, alpha, true);
+    for (const Renderable* item : sorted) {
+        if (cam.cullingMask.Contains(item->gameObject().Layer())) signatures.push_back(item->StillSignature(ctx));
+    }
+    if (key != backdrop.frameKey) backdrop.signatures.clear();
+    const auto& kept = backdrop.signatures;
+    if (!kept.empty() && kept.size() <= signatures.size() && std::equal(kept.begin(), kept.end(), signatures.begin())) {
+        plan.restore = kept.size();
+    }
+    // Renderers unchanged since the last frame are likely to stay so: keep the screen after them.
+    size_t still = 0;
+    while (still < signatures.size() && still < lastSignatures.size() && signatures[still] != 0 && signatures[still] == lastSignatures[still]) {
+        ++still;
+    }
+    if (still > plan.restore) plan.saveBefore = still;
+    if (plan.restore == 0) backdrop.signatures.clear();
+    backdrop.frameKey = key;
+    return plan;
 }
 
 // The caches count frames to free what has not been drawn for a while. A headless game draws only
@@ -124,29 +193,46 @@ void RenderSystem::EndCacheFrame()
     cachesAdvanced = true;
 }
 
-void RenderSystem::DrawCamera(SDL_Renderer* r, const Camera& cam, float alpha, bool software)
+DrawContext RenderSystem::Context(SDL_Renderer* r, const Camera& cam, float alpha, bool software) const
 {
-    Rect px = cam.PixelRect();
-    SDL_Rect clip = PixelClip(px);
-    if (clip.w <= 0 || clip.h <= 0) return;
-    ++stats.cameras;
-    SDL_RenderSetClipRect(r, &clip);
-    if (cam.clearFlags == CameraClear::SolidColor) FillRect(r, px, cam.backgroundColor);
-
     DrawContext ctx;
     ctx.renderer = r;
     ctx.camera = &cam;
-    ctx.viewport = px;
+    ctx.viewport = cam.PixelRect();
     ctx.cameraPosition = RenderPose(cam.transform(), alpha).position;
     ctx.pixelsPerUnit = cam.PixelsPerUnit();
     ctx.software = software;
     ctx.target = software ? SoftwareTarget(r) : nullptr;
     ctx.alpha = alpha;
+    return ctx;
+}
+
+void RenderSystem::DrawCamera(SDL_Renderer* r, const Camera& cam, float alpha, bool software, const BackdropPlan* plan, bool restored)
+{
+    SDL_Rect clip = PixelClip(cam.PixelRect());
+    if (clip.w <= 0 || clip.h <= 0) return;
+    ++stats.cameras;
+    SDL_RenderSetClipRect(r, &clip);
+    if (cam.clearFlags == CameraClear::SolidColor && !restored) FillRect(r, cam.PixelRect(), cam.backgroundColor);
+
+    const DrawContext ctx = Context(r, cam, alpha, software);
+    size_t index = 0;
     for (const Renderable* item : sorted) {
         if (!cam.cullingMask.Contains(item->gameObject().Layer())) continue;
-        item->Draw(ctx);
         ++stats.drawn;
+        if (plan && index == plan->saveBefore) SaveBackdrop(r, ctx.target, index);
+        if (plan && index++ < plan->restore) continue;
+        item->Draw(ctx);
     }
+    if (plan && index == plan->saveBefore) SaveBackdrop(r, ctx.target, index);
+    if (plan) restoredLastFrame += static_cast<int>(plan->restore);
+}
+
+void RenderSystem::SaveBackdrop(SDL_Renderer* r, SDL_Surface* target, size_t count)
+{
+    if (!target) return;
+    SaveTarget(r, target, backdrop.pixels);
+    backdrop.signatures.assign(signatures.begin(), signatures.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void RenderSystem::DrawDebug(SDL_Renderer* r, const Camera& cam)

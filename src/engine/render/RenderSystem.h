@@ -6,9 +6,11 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/render/DebugDraw.h"
+#include "engine/render/Renderable.h"
 #include "engine/render/ScreenFilterPass.h"
 
 #include <SDL.h>
+#include <cstdint>
 #include <vector>
 
 namespace hk {
@@ -51,8 +53,26 @@ public:
     // such frames need not be shown again). Off: the noise moves every frame.
     void SetHoldNoiseWhenStill(bool on) { holdNoiseWhenStill = on; }
 
+    // Renderers the last frame took from the saved backdrop instead of drawing them.
+    int RestoredLastFrame() const { return restoredLastFrame; }
+
 private:
-    void DrawCamera(SDL_Renderer* r, const Camera& cam, float alpha, bool software);
+    // The first camera's leading renderers that look as they did the frame before (the sky, the
+    // hills, the walls) are drawn once; the screen after them is kept and copied back in later
+    // frames as long as they still look the same. Software renderer drawing to its window only.
+    struct Backdrop {
+        uint64_t frameKey = 0;             // screen, bars and the first camera's viewport and clear
+        std::vector<uint64_t> signatures;  // of the renderers under it, in drawing order; empty: none
+        std::vector<uint32_t> pixels;
+    };
+    struct BackdropPlan {
+        size_t restore = 0;                // renderers the saved backdrop stands in for
+        size_t saveBefore = SIZE_MAX;      // keep the screen once this many renderers are drawn
+    };
+    BackdropPlan PlanBackdrop(SDL_Renderer* r, SDL_Surface* target, size_t camera, bool covered, float alpha);
+    void SaveBackdrop(SDL_Renderer* r, SDL_Surface* target, size_t count);
+    DrawContext Context(SDL_Renderer* r, const Camera& cam, float alpha, bool software) const;
+    void DrawCamera(SDL_Renderer* r, const Camera& cam, float alpha, bool software, const BackdropPlan* plan, bool restored);
     void DrawDebug(SDL_Renderer* r, const Camera& cam);
     void EndCacheFrame();
 
@@ -65,6 +85,9 @@ private:
     bool cachesAdvanced = false; // the last frame drawn ended the caches' frame
     bool holdNoiseWhenStill = false;
     uint64_t lastWorldPicture = 0; // signature of the last frame's world under the filter
+    Backdrop backdrop;
+    std::vector<uint64_t> signatures, lastSignatures; // the first camera's renderers, this frame and the last
+    int restoredLastFrame = 0;
 };
 
 } // namespace hk

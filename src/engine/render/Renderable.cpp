@@ -109,4 +109,11 @@ void BlitCentred(SDL_Renderer* r, SDL_Texture* texture, int width, int height, V
     SDL_RenderCopy(r, texture, nullptr, &dst);
 }
 
+uint64_t SignatureOf(uint64_t h, const void* bytes, size_t count)
+{
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < count; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    return h == 0 ? 1 : h;
+}
+
 } // namespace hk

@@ -55,6 +55,9 @@ public:
     int orderInLayer = 0;                 // higher draws later (in front) within the layer
 
     virtual void Draw(const DrawContext& ctx) const = 0;
+    // A signature of what Draw would put on the screen now: the same signature, the same pixels
+    // over the same picture. 0: not known (a renderer that cannot tell is drawn every frame).
+    virtual uint64_t StillSignature(const DrawContext&) const { return 0; }
 
     // Position of sortingLayer among the project's layers; unknown names sort as the first layer
     // (and are reported once).
@@ -92,6 +95,9 @@ private:
 bool DrawsBefore(const Renderable& a, const Renderable& b);
 
 // Helpers shared by the renderers.
+constexpr uint64_t SignatureSeed = 0xcbf29ce484222325ull;
+// Folds `bytes` into the signature `h` (FNV-1a; never 0).
+uint64_t SignatureOf(uint64_t h, const void* bytes, size_t count);
 SDL_Color ToSDL(Color c);
 // Draws `texture` as a quad: `corners` in screen pixels (top-left, top-right, bottom-right,
 // bottom-left), texture coordinates u0..u1 / v0..v1, multiplied by `tint`.

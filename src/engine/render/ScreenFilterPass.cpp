@@ -85,7 +85,7 @@ void ScreenFilterPass::Release()
     width = height = 0;
 }
 
-bool ScreenFilterPass::Begin(SDL_Renderer* r, int w, int h)
+bool ScreenFilterPass::Begin(SDL_Renderer* r, int w, int h, bool clear)
 {
     if (w <= 0 || h <= 0) return false;
     if (r != owner) {
@@ -103,7 +103,7 @@ bool ScreenFilterPass::Begin(SDL_Renderer* r, int w, int h)
             width = w;
             height = h;
         }
-        FillTarget(r, direct, {0, 0, w, h}, {0, 0, 0, 255});
+        if (clear) FillTarget(r, direct, {0, 0, w, h}, {0, 0, 0, 255});
         return true;
     }
     direct = nullptr;

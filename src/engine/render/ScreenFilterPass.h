@@ -24,8 +24,10 @@ public:
     ScreenFilterPass& operator=(const ScreenFilterPass&) = delete;
 
     // Redirects drawing into the frame texture (w x h pixels). False when the renderer cannot
-    // draw into textures: then draw to the screen and skip End.
-    bool Begin(SDL_Renderer* r, int w, int h);
+    // draw into textures: then draw to the screen and skip End. `clear`: the frame starts black;
+    // without it, drawing straight on the screen's pixels finds them as they were (the caller
+    // covers every one itself).
+    bool Begin(SDL_Renderer* r, int w, int h, bool clear = true);
     // Puts the frame on the screen through the filter. `time`: seconds, drives grain and band.
     // `holdNoise`: the grain and band of the last frame instead (the same frame comes out the same).
     void End(SDL_Renderer* r, const ScreenFilterSettings& s, double time, bool holdNoise = false);

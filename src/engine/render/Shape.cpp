@@ -292,6 +292,12 @@ TextureCache& SurfaceCache()
     return cache;
 }
 
+void Touch(const std::string& key)
+{
+    Cache().Touch(key);
+    SurfaceCache().Touch(key);
+}
+
 MadeSurface Make(const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose)
 {
     ShapeImage img = RasteriseShape(def, pixelsPerUnit, pose);

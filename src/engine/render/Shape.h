@@ -91,6 +91,8 @@ TextureCache& Cache();
 // The same as a run-length coded surface, for blitting straight to a software target.
 const CachedTexture& GetSurface(const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose);
 TextureCache& SurfaceCache();
+// Counts the images made under `key` (texture and surface) as drawn this frame.
+void Touch(const std::string& key);
 // A key naming every field of `def`, the resolution and the pose (exposed for tests).
 std::string Key(const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose = {});
 

@@ -50,6 +50,26 @@ void FillTarget(SDL_Renderer* renderer, SDL_Surface* target, const SDL_Rect& are
     }
 }
 
+void SaveTarget(SDL_Renderer* renderer, SDL_Surface* target, std::vector<uint32_t>& pixels)
+{
+    SDL_RenderFlush(renderer);
+    const size_t row = static_cast<size_t>(target->w);
+    pixels.resize(row * static_cast<size_t>(target->h));
+    for (int y = 0; y < target->h; ++y) {
+        std::memcpy(pixels.data() + row * static_cast<size_t>(y), static_cast<const Uint8*>(target->pixels) + y * target->pitch, row * 4);
+    }
+}
+
+void RestoreTarget(SDL_Renderer* renderer, SDL_Surface* target, const std::vector<uint32_t>& pixels)
+{
+    SDL_RenderFlush(renderer);
+    const size_t row = static_cast<size_t>(target->w);
+    if (pixels.size() != row * static_cast<size_t>(target->h)) return;
+    for (int y = 0; y < target->h; ++y) {
+        std::memcpy(static_cast<Uint8*>(target->pixels) + y * target->pitch, pixels.data() + row * static_cast<size_t>(y), row * 4);
+    }
+}
+
 void BlitToTarget(SDL_Renderer* renderer, SDL_Surface* target, SDL_Surface* image, SDL_Point at)
 {
     SDL_RenderFlush(renderer);

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 #include <cstdint>
+#include <vector>
 
 namespace hk {
 
@@ -28,6 +29,10 @@ void FillTarget(SDL_Renderer* renderer, SDL_Surface* target, const SDL_Rect& are
 // A 64-bit signature of the target's pixels after what the renderer has queued, to tell a frame
 // from the one before; 0 when there is no software target to read.
 uint64_t PictureSignature(SDL_Renderer* renderer);
+
+// Copies the whole target, after what the renderer has queued, into `pixels` (rows packed), and back.
+void SaveTarget(SDL_Renderer* renderer, SDL_Surface* target, std::vector<uint32_t>& pixels);
+void RestoreTarget(SDL_Renderer* renderer, SDL_Surface* target, const std::vector<uint32_t>& pixels);
 
 // Blits `image` (blending by its alpha) to `at` on the target, within the renderer's clip,
 // after what the renderer has queued.

@@ -82,38 +82,58 @@ ShapeDef SpriteRenderer::Def() const
     return d;
 }
 
-void SpriteRenderer::Draw(const DrawContext& ctx) const
+SpriteRenderer::SoftwareBlit SpriteRenderer::PlanSoftware(const DrawContext& ctx) const
 {
-    Color tint = color;
-    tint.a *= opacity;
-    if (tint.a <= 0.0f) return;
+    SoftwareBlit b;
+    b.tint = color;
+    b.tint.a *= opacity;
+    if (b.tint.a <= 0.0f) return b;
     DrawPose pose = RenderPose(transform(), ctx.alpha);
     Vec2 scale{pose.scale.x * (flipX ? -1.0f : 1.0f), pose.scale.y * (flipY ? -1.0f : 1.0f)};
     Vec2 centre = pose.position + Rotate({offset.x * pose.scale.x, offset.y * pose.scale.y}, pose.rotation);
-
     float reach = size.Length() * 0.5f;
     for (Vec2 p : points) reach = std::max(reach, p.Length());
-    if (!ctx.MayShow(centre, reach * std::max(std::abs(scale.x), std::abs(scale.y)))) return;
+    const float grow = std::max(std::abs(scale.x), std::abs(scale.y));
+    if (!ctx.MayShow(centre, reach * grow)) return b;
+    b.def = Def();
+    float turn = Quantise(pose.rotation, TurnStep(reach * ctx.pixelsPerUnit * grow));
+    turn -= 360.0f * std::floor(turn / 360.0f); // one texture per angle, however many turns
+    b.pose.rotation = RotationInvariant(b.def) ? 0.0f : turn;
+    b.pose.scale = {Quantise(scale.x, ScaleStep), Quantise(scale.y, ScaleStep)};
+    if (b.pose.scale.x == 0.0f || b.pose.scale.y == 0.0f) return b;
+    b.at = ctx.ToScreen(centre);
+    b.shows = true;
+    return b;
+}
 
-    ShapeDef def = Def();
+uint64_t SpriteRenderer::StillSignature(const DrawContext& ctx) const
+{
+    if (!ctx.software) return 0;
+    const SoftwareBlit b = PlanSoftware(ctx);
+    if (!b.shows) return SignatureOf(SignatureSeed, "nothing", 7);
+    const std::string key = ShapeCache::Key(b.def, ctx.pixelsPerUnit, b.pose);
+    // A saved picture may stand in for drawing it: its images must not be let go meanwhile.
+    ShapeCache::Touch(key);
+    uint64_t h = SignatureOf(SignatureSeed, key.data(), key.size());
+    h = SignatureOf(h, &b.at, sizeof(b.at));
+    return SignatureOf(h, &b.tint, sizeof(b.tint));
+}
+
+void SpriteRenderer::Draw(const DrawContext& ctx) const
+{
     if (ctx.software) {
-        ShapePose sp;
-        float turn = Quantise(pose.rotation, TurnStep(reach * ctx.pixelsPerUnit * std::max(std::abs(scale.x), std::abs(scale.y))));
-        turn -= 360.0f * std::floor(turn / 360.0f); // one texture per angle, however many turns
-        sp.rotation = RotationInvariant(def) ? 0.0f : turn;
-        sp.scale = {Quantise(scale.x, ScaleStep), Quantise(scale.y, ScaleStep)};
-        if (sp.scale.x == 0.0f || sp.scale.y == 0.0f) return;
-        const Vec2 at = ctx.ToScreen(centre);
+        const SoftwareBlit b = PlanSoftware(ctx);
+        if (!b.shows) return;
         // Untinted sprites go straight to the screen's pixels when they can: by far the most.
-        if (ctx.target && tint == Color{1, 1, 1, 1}) {
-            const CachedTexture& s = ShapeCache::GetSurface(def, ctx.pixelsPerUnit, sp);
+        if (ctx.target && b.tint == Color{1, 1, 1, 1}) {
+            const CachedTexture& s = ShapeCache::GetSurface(b.def, ctx.pixelsPerUnit, b.pose);
             if (s.surface && Fits(s, ctx.pixelsPerUnit)) {
-                SDL_Point corner{static_cast<int>(std::lround(at.x - s.width * 0.5f)), static_cast<int>(std::lround(at.y - s.height * 0.5f))};
+                SDL_Point corner{static_cast<int>(std::lround(b.at.x - s.width * 0.5f)), static_cast<int>(std::lround(b.at.y - s.height * 0.5f))};
                 BlitToTarget(ctx.renderer, ctx.target, s.surface, corner);
                 return;
             }
         }
-        const CachedTexture& t = ShapeCache::Get(ctx.renderer, def, ctx.pixelsPerUnit, sp);
+        const CachedTexture& t = ShapeCache::Get(ctx.renderer, b.def, ctx.pixelsPerUnit, b.pose);
         if (!t.texture) return;
         // 1:1, except for a shape too big for one texture: rasterised coarser, it is stretched back.
         int w = t.width, h = t.height;
@@ -121,11 +141,22 @@ void SpriteRenderer::Draw(const DrawContext& ctx) const
             w = static_cast<int>(std::lround(t.size.x * ctx.pixelsPerUnit));
             h = static_cast<int>(std::lround(t.size.y * ctx.pixelsPerUnit));
         }
-        BlitCentred(ctx.renderer, t.texture, w, h, at, tint);
+        BlitCentred(ctx.renderer, t.texture, w, h, b.at, b.tint);
         return;
     }
+    Color tint = color;
+    tint.a *= opacity;
+    if (tint.a <= 0.0f) return;
+    DrawPose pose = RenderPose(transform(), ctx.alpha);
+    Vec2 scale{pose.scale.x * (flipX ? -1.0f : 1.0f), pose.scale.y * (flipY ? -1.0f : 1.0f)};
+    Vec2 centre = pose.position + Rotate({offset.x * pose.scale.x, offset.y * pose.scale.y}, pose.rotation);
+    float reach = size.Length() * 0.5f;
+    for (Vec2 p : points) reach = std::max(reach, p.Length());
+    if (!ctx.MayShow(centre, reach * std::max(std::abs(scale.x), std::abs(scale.y)))) return;
+
     // Accelerated: one texture per shape, turned and scaled by the GPU; enlarged shapes get a
     // finer texture so they stay sharp.
+    ShapeDef def = Def();
     float grow = std::max({std::abs(scale.x), std::abs(scale.y), 1.0f});
     float ppu = ctx.pixelsPerUnit * std::exp2(std::ceil(std::log2(grow)));
     const CachedTexture& t = ShapeCache::Get(ctx.renderer, def, ppu);

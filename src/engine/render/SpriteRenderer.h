@@ -35,6 +35,18 @@ public:
     // The shape with its palette colours resolved for the current theme.
     ShapeDef Def() const;
     void Draw(const DrawContext& ctx) const override;
+    uint64_t StillSignature(const DrawContext& ctx) const override;
+
+private:
+    // What the software renderer puts on the screen for this sprite now.
+    struct SoftwareBlit {
+        bool shows = false;
+        ShapeDef def;
+        ShapePose pose;
+        Vec2 at;   // screen pixels, the shape's centre
+        Color tint;
+    };
+    SoftwareBlit PlanSoftware(const DrawContext& ctx) const;
 };
 
 } // namespace hk

@@ -55,6 +55,11 @@ const CachedTexture& TextureCache::Get(SDL_Renderer* renderer, const std::string
     return entries.emplace(key, entry).first->second;
 }
 
+void TextureCache::Touch(const std::string& key)
+{
+    if (auto it = entries.find(key); it != entries.end()) it->second.lastUsed = frame;
+}
+
 void TextureCache::EndFrame(uint64_t maxIdleFrames)
 {
     const uint64_t justEnded = frame++;

@@ -50,6 +50,8 @@ public:
     // a renderer the entry keeps its surface instead (a cache is asked with or without, not both).
     const CachedTexture& Get(SDL_Renderer* renderer, const std::string& key, const std::function<MadeSurface()>& make);
     bool Contains(const std::string& key) const { return entries.contains(key); }
+    // Counts `key` as drawn this frame, if it is kept.
+    void Touch(const std::string& key);
 
     // Advances the cache's clock; now and then frees entries idle for longer than `maxIdleFrames`,
     // and at once the least recently drawn ones when the pixels pass the budget. Entries drawn in

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -90,4 +91,53 @@ TEST_F(SoftwareTargetTest, DrawingStraightToTheWindowMatchesSdlsOwnPath)
     // And the frame is not trivially alike: both cameras' backgrounds are there.
     EXPECT_EQ(direct[static_cast<size_t>(5 * W + 2)] & 0xffffffu, 0x2050a0u);
     EXPECT_EQ(direct[static_cast<size_t>(5 * W + W - 3)] & 0xffffffu, 0x306030u);
+}
+
+// Renderers that look the same frame after frame are drawn once and copied back from a saved
+// backdrop afterwards; each frame must still come out exactly as drawn from scratch, also when a
+// renderer under the backdrop changes or the camera moves.
+TEST_F(SoftwareTargetTest, ASavedBackdropGivesTheFrameDrawnAfresh)
+{
+    constexpr int W = 320, H = 240;
+    hk::World world;
+    hk::RenderSystem render;
+    hk::Scene& scene = world.CreateScene("S");
+    BuildScene(scene);
+    auto& mover = scene.CreateObject("Mover");
+    auto* moving = mover.AddComponent<hk::SpriteRenderer>();
+    moving->shape = hk::ShapeKind::Circle;
+    moving->size = {0.4f, 0.4f};
+    moving->fill = hk::Color::Hex(0xff00ff);
+    moving->orderInLayer = 10; // over the still ones
+    auto* first = scene.Find("Shape0")->GetComponent<hk::SpriteRenderer>();
+    auto* camera = scene.Find("Camera0");
+
+    auto afresh = [&] {
+        hk::RenderSystem fresh; // no backdrop of its own
+        fresh.RenderFrame(renderer, 1.0f);
+        return ReadPixels(W, H);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool restores;
+    };
+    const Step steps[] = {
+        {"first frame", [] {}, false},
+        {"second: the still ones are kept", [&] { mover.transform.localPosition = {0.1f, 0.0f}; }, false},
+        {"third: copied back", [&] { mover.transform.localPosition = {0.2f, 0.1f}; }, true},
+        {"fourth", [&] { mover.transform.localPosition = {0.3f, 0.3f}; }, true},
+        {"a renderer under the backdrop changes colour", [&] { first->fill = hk::Color::Hex(0x10e010); }, false},
+        {"kept again", [] {}, false},
+        {"copied back again", [&] { mover.transform.localPosition = {-0.3f, 0.3f}; }, true},
+        {"the camera moves", [&] { camera->transform.localPosition = {0.05f, 0.0f}; }, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        render.RenderFrame(renderer, 1.0f);
+        const std::vector<uint32_t> drawn = ReadPixels(W, H);
+        EXPECT_EQ(render.RestoredLastFrame() > 0, step.restores) << step.what;
+        EXPECT_TRUE(drawn == afresh()) << step.what;
+    }
+    render.ReleaseResources();
 }
