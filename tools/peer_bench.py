@@ -7,6 +7,7 @@ Windowed runs need an X display: without DISPLAY, an Xvfb of its own is started 
 Without `love` the peer's column stays empty and only Hookling's own figures are taken.
 
   tools/peer_bench.py [--hookling build/release/hookling] [--runs 3] [--cores 2,3] [--verify]
+                      [--only start,play,menu,headless]
 
 Figures: start to first frame with a window (a first launch, and one with a data folder of an
 earlier launch, as every other windowed figure); peak memory over 10 s of play with a window and
@@ -27,6 +28,8 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PEER_SCENE = os.path.join(ROOT, "tools", "peer_scene")
+# start: start to first frame; play: 10 s of windowed play; menu: a still main menu; headless: play.
+GROUPS = ("start", "play", "menu", "headless")
 
 
 def pinned(cores):
@@ -86,7 +89,12 @@ def main():
     ap.add_argument("--cores", default="2,3", help="cores every run is pinned to (headless play: the first)")
     ap.add_argument("--level", type=int, default=1, help="level played (its stored solution)")
     ap.add_argument("--verify", action="store_true", help="also time `hookling verify` on the cores")
+    ap.add_argument("--only", default=",".join(GROUPS),
+                    help="figure groups to take, comma-separated, of: " + ", ".join(GROUPS))
     args = ap.parse_args()
+    only = set(args.only.split(","))
+    if not only <= set(GROUPS):
+        ap.error("--only: unknown group(s) %s; the groups are %s" % (", ".join(sorted(only - set(GROUPS))), ", ".join(GROUPS)))
 
     cores = {int(c) for c in args.cores.split(",")}
     one_core = {min(cores)}
@@ -116,50 +124,63 @@ def main():
     def add(name, who, value):
         figures.setdefault(name, {}).setdefault(who, []).append(value)
 
+    def start_figures():
+        # A new user's first launch (a fresh data folder: the renderer is decided then), and a
+        # launch with the data folder of an earlier one; LOVE keeps nothing between launches.
+        r = run_measured([hookling, "--stats", "--trace", "--seconds", "30", "--data-dir", data()], cores, env,
+                         marker=b'"kind":"frame"')
+        add("start to first frame, window, first launch (s)", "hookling", r["first"])
+        r = run_measured([hookling, "--stats", "--trace", "--seconds", "30", "--data-dir", played_data()], cores,
+                         env, marker=b'"kind":"frame"')
+        add("start to first frame, window (s)", "hookling", r["first"])
+        if love:
+            r = run_measured([love, PEER_SCENE, "first"], cores, env, marker=b"first-frame")
+            add("start to first frame, window, first launch (s)", "peer", r["first"])
+            add("start to first frame, window (s)", "peer", r["first"])
+
+    def play_figures():
+        # 10 s of play with a window as a new user plays it (fresh data folder): peak memory, frame work.
+        r = run_measured([hookling, "--stats", "--seconds", "10", "--open-level", str(args.level), "--input",
+                          solution, "--data-dir", data()], cores, env)
+        add("peak memory, 10 s of play, window (MB)", "hookling", r["peak_mb"])
+        add("CPU in play, window (% of a core)", "hookling", 100 * r["cpu"] / r["wall"])
+        p99, worst = frame_figures(r["err"])
+        add("frame work p99 in play, window (ms)", "hookling", p99)
+        add("worst frame work in play, window (ms)", "hookling", worst)
+        if love:
+            r = run_measured([love, PEER_SCENE, "circles", "10"], cores, env)
+            add("peak memory, 10 s of play, window (MB)", "peer", r["peak_mb"])
+            add("CPU in play, window (% of a core)", "peer", 100 * r["cpu"] / r["wall"])
+
+    def menu_figures():
+        r = run_measured([hookling, "--seconds", "10", "--data-dir", played_data()], cores, env)
+        add("CPU of a still main menu, window (% of a core)", "hookling", 100 * r["cpu"] / r["wall"])
+        # The first seconds hold the start-up and the opening animations: what the screen costs
+        # once it stands still is the difference between a 20 s and that 10 s run.
+        r20 = run_measured([hookling, "--seconds", "20", "--data-dir", played_data()], cores, env)
+        add("CPU of the still window from 10 to 20 s (% of a core)", "hookling",
+            100 * (r20["cpu"] - r["cpu"]) / max(r20["wall"] - r["wall"], 1e-3))
+        if love:
+            r = run_measured([love, PEER_SCENE, "blank", "10"], cores, env)
+            add("CPU of a still main menu, window (% of a core)", "peer", 100 * r["cpu"] / r["wall"])
+
+    def headless_figures():
+        # Headless play on one core: 60 s of game from the level's start.
+        r = run_measured([hookling, "--headless", "--stats", "--seconds", "60", "--open-level", str(args.level),
+                          "--input", solution, "--data-dir", data()], one_core, env)
+        add("headless play speed, one core (x real time)", "hookling", 60.0 / r["wall"])
+        add("peak memory, headless play (MB)", "hookling", r["peak_mb"])
+        p99, worst = frame_figures(r["err"])
+        add("frame work p99, headless play (ms)", "hookling", p99)
+        add("worst frame work, headless play (ms)", "hookling", worst)
+
+    groups = {"start": start_figures, "play": play_figures, "menu": menu_figures, "headless": headless_figures}
     try:
         for i in range(args.runs):
             print("run %d of %d" % (i + 1, args.runs), file=sys.stderr)
-            # Start to first frame, window.
-            r = run_measured([hookling, "--stats", "--trace", "--seconds", "30", "--data-dir", data()], cores, env,
-                             marker=b'"kind":"frame"')
-            add("start to first frame, window, first launch (s)", "hookling", r["first"])
-            r = run_measured([hookling, "--stats", "--trace", "--seconds", "30", "--data-dir", played_data()], cores,
-                             env, marker=b'"kind":"frame"')
-            add("start to first frame, window (s)", "hookling", r["first"])
-            if love:
-                r = run_measured([love, PEER_SCENE, "first"], cores, env, marker=b"first-frame")
-                add("start to first frame, window (s)", "peer", r["first"])
-            # 10 s of play, window: peak memory, frame work.
-            r = run_measured([hookling, "--stats", "--seconds", "10", "--open-level", str(args.level), "--input",
-                              solution, "--data-dir", played_data()], cores, env)
-            add("peak memory, 10 s of play, window (MB)", "hookling", r["peak_mb"])
-            add("CPU in play, window (% of a core)", "hookling", 100 * r["cpu"] / r["wall"])
-            p99, worst = frame_figures(r["err"])
-            add("frame work p99 in play, window (ms)", "hookling", p99)
-            add("worst frame work in play, window (ms)", "hookling", worst)
-            if love:
-                r = run_measured([love, PEER_SCENE, "circles", "10"], cores, env)
-                add("peak memory, 10 s of play, window (MB)", "peer", r["peak_mb"])
-                add("CPU in play, window (% of a core)", "peer", 100 * r["cpu"] / r["wall"])
-            # A still main menu, window.
-            r = run_measured([hookling, "--seconds", "10", "--data-dir", played_data()], cores, env)
-            add("CPU of a still main menu, window (% of a core)", "hookling", 100 * r["cpu"] / r["wall"])
-            # The first seconds hold the start-up and the opening animations: what the screen costs
-            # once it stands still is the difference between a 20 s and that 10 s run.
-            r20 = run_measured([hookling, "--seconds", "20", "--data-dir", played_data()], cores, env)
-            add("CPU of the still window from 10 to 20 s (% of a core)", "hookling",
-                100 * (r20["cpu"] - r["cpu"]) / max(r20["wall"] - r["wall"], 1e-3))
-            if love:
-                r = run_measured([love, PEER_SCENE, "blank", "10"], cores, env)
-                add("CPU of a still main menu, window (% of a core)", "peer", 100 * r["cpu"] / r["wall"])
-            # Headless play on one core: 60 s of game from the level's start.
-            r = run_measured([hookling, "--headless", "--stats", "--seconds", "60", "--open-level", str(args.level),
-                              "--input", solution, "--data-dir", data()], one_core, env)
-            add("headless play speed, one core (x real time)", "hookling", 60.0 / r["wall"])
-            add("peak memory, headless play (MB)", "hookling", r["peak_mb"])
-            p99, worst = frame_figures(r["err"])
-            add("frame work p99, headless play (ms)", "hookling", p99)
-            add("worst frame work, headless play (ms)", "hookling", worst)
+            for name in GROUPS:
+                if name in only:
+                    groups[name]()
         if args.verify:
             r = run_measured([hookling, "verify"], cores, env, timeout=900)
             add("verify wall time (s)", "hookling", r["wall"])

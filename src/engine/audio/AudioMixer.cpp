@@ -50,6 +50,7 @@ struct ChannelState {
 struct MixerState {
     bool open = false;
     bool failureLogged = false;
+    bool subsystemUp = false;     // SDL's audio subsystem, kept up after a device failed to open
     DeviceDef def;
     std::vector<Bus> buses;
     std::deque<SoundGroup> groups; // a deque keeps the groups in place as it grows: channels point at them
@@ -175,12 +176,13 @@ bool Open(const DeviceDef& def)
     if (g.open)
         return true;
     g.def = def;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!g.subsystemUp && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (!g.failureLogged)
             Log::Warn(Str("Audio: no sound device (", SDL_GetError(), "); the game runs silently"));
         g.failureLogged = true;
         return false;
     }
+    g.subsystemUp = true;
     Mix_Init(MIX_INIT_MID);
     // No format changes allowed: SDL converts, so clips are always 16-bit stereo at our rate.
     if (Mix_OpenAudioDevice(def.sampleRate, AUDIO_S16SYS, OutputChannels, def.chunkFrames, nullptr, 0) != 0) {
@@ -188,7 +190,8 @@ bool Open(const DeviceDef& def)
             Log::Warn(Str("Audio: no sound device (", Mix_GetError(), "); the game runs silently"));
         g.failureLogged = true;
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The subsystem stays up until Close: quitting it waits for SDL's device watcher (ALSA's
+        // wakes every 100 ms), which held up the start of a game on a machine without sound.
         return false;
     }
     g.open = true;
@@ -215,8 +218,9 @@ void Close()
             FreeChunks(s);
         Mix_CloseAudio();
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    if (g.subsystemUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g.subsystemUp = false;
     // Field by field: the device failure stays logged for the whole run.
     g.open = false;
     g.def = DeviceDef{};

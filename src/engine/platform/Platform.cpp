@@ -6,7 +6,9 @@
 
 #include <SDL_image.h>
 
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace hk::Platform {
@@ -40,6 +42,20 @@ bool OpenGlRastersInSoftware(SDL_Renderer* renderer)
     for (const char* rasteriser : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
         if (std::strstr(name, rasteriser)) return true;
     return false;
+}
+
+// Whether the video driver's OpenGL can only be a software rasteriser, known without loading it:
+// on Linux every GPU driver draws through a device node (Mesa's through /dev/dri, NVIDIA's own
+// through /dev/nvidia*), so a machine with none of them has no OpenGL but a CPU rasteriser.
+bool OpenGlMustRasteriseInSoftware()
+{
+#ifdef __linux__
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver != "x11" && driver != "wayland") return false;
+    return !GpuDeviceNodesPresent("/dev");
+#else
+    return false;
+#endif
 }
 
 // The remembered decision of an earlier launch: Software, Accelerated, or Auto when there is none.
@@ -83,6 +99,12 @@ SDL_Renderer* WindowRenderer(SDL_Window* window, const Config& config, std::stri
         how = " (asked for)";
     }
     if (choice == RendererChoice::Software) return SoftwareRenderer(window);
+    if (choice == RendererChoice::Auto && OpenGlMustRasteriseInSoftware()) {
+        // Loading OpenGL only to hear that it is llvmpipe costs some 100 ms and 55 MB.
+        Remember(config.rememberFile, RendererChoice::Software);
+        how = " (no GPU device here)";
+        return SoftwareRenderer(window);
+    }
     const Uint32 flags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
     if (choice == RendererChoice::Accelerated || !renderer) return renderer;
@@ -95,6 +117,23 @@ SDL_Renderer* WindowRenderer(SDL_Window* window, const Config& config, std::stri
 }
 
 } // namespace
+
+bool GpuDeviceNodesPresent(const std::string& devRoot)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(fs::path(devRoot) / "dri", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    ec.clear();
+    for (const fs::directory_entry& e : fs::directory_iterator(devRoot, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("nvidia", 0) == 0 && name.size() > 6 && std::isdigit(static_cast<unsigned char>(name[6])))
+            return true;
+    }
+    return false;
+}
 
 bool ParseRendererChoice(const std::string& text, RendererChoice& out)
 {

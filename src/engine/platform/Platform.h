@@ -13,8 +13,9 @@ namespace hk::Platform {
 // Which renderer draws a window. Auto takes the accelerated one unless its OpenGL is itself a
 // software rasteriser (Mesa's llvmpipe on a machine without a GPU), which draws this game's frames
 // several times slower than the game's own software path and costs some 55 MB: then the software
-// renderer. The first launch decides and the decision is kept in `rememberFile`; later launches
-// never load OpenGL for it.
+// renderer. Where no GPU device node exists (GpuDeviceNodesPresent) that is known without loading
+// OpenGL; elsewhere the first launch asks OpenGL. The decision is kept in `rememberFile`; later
+// launches never load OpenGL for it.
 enum class RendererChoice { Auto, Software, Accelerated };
 
 struct Config {
@@ -26,6 +27,9 @@ struct Config {
     RendererChoice renderer = RendererChoice::Auto;
     std::string rememberFile; // where Auto keeps its decision ("software" or "accelerated"); empty: nowhere
 };
+
+// Whether `devRoot` ("/dev") holds a GPU's device node: dri/renderD*, dri/card* or nvidia<N>.
+bool GpuDeviceNodesPresent(const std::string& devRoot);
 
 // Parses "auto", "software" or "accelerated"; false for anything else.
 bool ParseRendererChoice(const std::string& text, RendererChoice& out);

@@ -224,12 +224,10 @@ void LevelButtonsScroll::LateUpdate()
     }
     Settle();
     if (!pictures || pictures->Done()) return;
-    const bool shown = menuView && menuView->IsVisible();
-    if (shown) {
-        pictures->Work(Platform::Renderer(), ShownBudgetMs);
-    } else if (!Platform::IsHeadless()) {
-        pictures->Work(Platform::Renderer(), AheadBudgetMs);
-    }
+    // Only while the menu is in sight, the cards in view first: drawn ahead during play, a new
+    // player's pictures took one 15 ms picture from every frame of the first level and held some
+    // 30 MB of shapes drawn for them.
+    if (menuView && menuView->IsVisible()) pictures->Work(Platform::Renderer(), ShownBudgetMs);
     if (pictures->Done()) {
         const LevelPictureCache::Stats& s = pictures->GetStats();
         char line[160];

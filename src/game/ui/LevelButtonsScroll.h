@@ -33,7 +33,6 @@ public:
     static constexpr float SnapSpeed = 120.0f;   // canvas units a second under which the strip settles on a card
     static constexpr float SnapRate = 14.0f;     // per second: how quickly it settles
     static constexpr double ShownBudgetMs = 4.0;  // picture work a frame while the menu is in sight
-    static constexpr double AheadBudgetMs = 2.0;  // and while it is not (windowed runs only)
 
     RectTransform* contentTransform = nullptr; // the cards' parent
     std::string buttonPrefab = "LevelButton";
