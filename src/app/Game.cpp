@@ -4,6 +4,8 @@
 #include "app/SceneWatch.h"
 #include "app/Startup.h"
 #include "engine/async/Scheduler.h"
+#include "engine/audio/AudioContent.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Text.h"
@@ -104,6 +106,9 @@ int RunGame(const LaunchOptions& options)
         automation.SetScript(std::move(script));
     }
     for (const auto& [file, time] : options.screenshots) automation.AddScreenshot(file, time);
+
+    // Sounds and music are pure functions of their files: made while the window opens.
+    BeginAudioPreparation(Content::Path("audio"), Audio::DeviceDef{}.sampleRate);
 
     Platform::Config config;
     config.width = options.windowWidth;

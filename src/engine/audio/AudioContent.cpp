@@ -13,9 +13,11 @@
 #include <atomic>
 #include <exception>
 #include <fstream>
+#include <future>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -84,7 +86,55 @@ std::vector<std::vector<AudioClip>> RenderAll(const std::vector<SoundRecipe>& re
     return clips;
 }
 
+struct PreparedAudio {
+    std::vector<SoundRecipe> recipes;
+    std::vector<std::vector<AudioClip>> clips;
+    std::map<std::string, Audio::MusicTrack> tracks; // each score written as MIDI
+};
+
+PreparedAudio PrepareAudio(const fs::path& audioDir, int rate)
+{
+    PreparedAudio out;
+    for (const fs::path& file : JsonFiles(audioDir / "sounds"))
+        out.recipes.push_back(ParseSoundRecipe(ReadJson(file), file.stem().string(), Relative(file, audioDir)));
+    out.clips = RenderAll(out.recipes, rate);
+    for (const fs::path& file : JsonFiles(audioDir / "music")) {
+        const Score score = ParseScore(ReadJson(file), Relative(file, audioDir));
+        out.tracks[file.stem().string()] = {file.stem().string(), WriteStandardMidi(ScoreToMidi(score)), score.Seconds()};
+    }
+    return out;
+}
+
+// The work BeginAudioPreparation started, until a load takes it.
+struct AudioAhead {
+    fs::path audioDir;
+    int rate = 0;
+    std::future<PreparedAudio> result;
+};
+std::mutex aheadMutex;
+std::optional<AudioAhead> ahead;
+
+PreparedAudio TakeOrPrepare(const fs::path& audioDir, int rate)
+{
+    std::optional<AudioAhead> started;
+    {
+        std::lock_guard lock(aheadMutex);
+        started.swap(ahead);
+    }
+    if (started && started->audioDir == audioDir && started->rate == rate) return started->result.get();
+    if (started) started->result.wait(); // its threads read nothing that outlives it, but finish them
+    return PrepareAudio(audioDir, rate);
+}
+
 } // namespace
+
+void BeginAudioPreparation(const fs::path& audioDir, int sampleRate)
+{
+    std::lock_guard lock(aheadMutex);
+    if (ahead) return;
+    ahead = AudioAhead{audioDir, sampleRate,
+                        std::async(std::launch::async, [audioDir, sampleRate] { return PrepareAudio(audioDir, sampleRate); })};
+}
 
 AudioContentStats LoadAudioContent(const fs::path& audioDir)
 {
@@ -101,16 +151,12 @@ AudioContentStats LoadAudioContent(const fs::path& audioDir)
         Audio::AddBus(bus["name"].get<std::string>(), bus.value("volume", 1.0f));
     }
 
-    const int rate = Audio::SampleRate();
-    std::vector<SoundRecipe> recipes;
-    for (const fs::path& file : JsonFiles(audioDir / "sounds")) {
-        const std::string source = Relative(file, audioDir);
-        SoundRecipe recipe = ParseSoundRecipe(ReadJson(file), file.stem().string(), source);
+    PreparedAudio sounds = TakeOrPrepare(audioDir, Audio::SampleRate());
+    const std::vector<SoundRecipe>& recipes = sounds.recipes;
+    std::vector<std::vector<AudioClip>>& rendered = sounds.clips;
+    for (const SoundRecipe& recipe : recipes)
         if (!recipe.bus.empty() && !Audio::HasBus(recipe.bus))
-            throw std::runtime_error(Str(source, ": bus: no bus \"", recipe.bus, "\" in ", indexName));
-        recipes.push_back(std::move(recipe));
-    }
-    std::vector<std::vector<AudioClip>> rendered = RenderAll(recipes, rate);
+            throw std::runtime_error(Str(Relative(audioDir / "sounds" / (recipe.name + ".json"), audioDir), ": bus: no bus \"", recipe.bus, "\" in ", indexName));
     for (size_t i = 0; i < recipes.size(); ++i) {
         Audio::SoundGroupDef group;
         group.name = recipes[i].name;
@@ -122,12 +168,8 @@ AudioContentStats LoadAudioContent(const fs::path& audioDir)
         Audio::AddSoundGroup(std::move(group));
     }
 
-    std::map<std::string, Audio::MusicTrack> tracks;
-    for (const fs::path& file : JsonFiles(audioDir / "music")) {
-        const Score score = ParseScore(ReadJson(file), Relative(file, audioDir));
-        stats.musicSeconds += score.Seconds();
-        tracks[file.stem().string()] = {file.stem().string(), WriteStandardMidi(ScoreToMidi(score)), score.Seconds()};
-    }
+    const std::map<std::string, Audio::MusicTrack>& tracks = sounds.tracks;
+    for (const auto& [name, track] : tracks) stats.musicSeconds += track.seconds;
 
     const json playlists = index.value("playlists", json::object());
     if (!playlists.is_object())

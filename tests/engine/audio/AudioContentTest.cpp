@@ -83,5 +83,41 @@ TEST_F(AudioContent, MistakesNameTheFileAndTheField)
     }
 }
 
+// Work started ahead is taken only by a load of the same folder at the same rate, and its mistakes
+// reach that load as they would have without it.
+TEST_F(AudioContent, WorkStartedAheadGoesOnlyToItsOwnFolder)
+{
+    const char* index = R"({"buses": [{"name": "Unpausable"}], "playlists": {"Theme": {"tracks": ["Song"]}}})";
+    const fs::path two = AudioFolder("AheadTwo", {{"audio.json", index}, {"sounds/Beep.json", BeepRecipe}, {"music/Song.json", Song}});
+    const fs::path three = AudioFolder("AheadThree", {
+        {"audio.json", index},
+        {"sounds/Boop.json", R"({"length": 0.05, "layers": [{"freq": 440}], "variants": [{"pitch": 1}, {"pitch": 2}, {"pitch": 3}]})"},
+        {"music/Song.json", Song},
+    });
+    BeginAudioPreparation(two, Audio::SampleRate());
+    EXPECT_EQ(LoadAudioContent(three).clips, 3) << "another folder's work was taken";
+    EXPECT_FALSE(Audio::HasSoundGroup("Beep"));
+    Audio::Close();
+    BeginAudioPreparation(two, Audio::SampleRate() * 2);
+    EXPECT_EQ(LoadAudioContent(two).clips, 2) << "clips made at another rate were taken";
+    Audio::Close();
+    BeginAudioPreparation(two, Audio::SampleRate());
+    const AudioContentStats ahead = LoadAudioContent(two);
+    EXPECT_EQ(ahead.clips, 2);
+    EXPECT_EQ(ahead.tracks, 1);
+    EXPECT_DOUBLE_EQ(ahead.musicSeconds, (8.0 + 2.0) * 0.5);
+    EXPECT_TRUE(Audio::HasSoundGroup("Beep"));
+    Audio::Close();
+
+    const fs::path broken = AudioFolder("AheadBroken", {{"audio.json", "{}"}, {"sounds/Beep.json", R"({"layers": [{"wave": "organ"}]})"}});
+    BeginAudioPreparation(broken, Audio::SampleRate());
+    try {
+        LoadAudioContent(broken);
+        ADD_FAILURE() << "a broken recipe loaded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("audio/sounds/Beep.json: layers[0].wave"), std::string::npos) << e.what();
+    }
+}
+
 } // namespace
 } // namespace hk
