@@ -75,10 +75,21 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, std::s
     Component* c = component.get();
     c->owner = this;
     c->typeName = std::move(typeName);
+    componentTypes.push_back(&typeid(*c));
     components.push_back(std::move(component));
     StructureChanged();
     if (!destroyed && owningScene->IsLoaded() && activeInHierarchy() && World::Exists()) World::Get().Activate(*c);
     return c;
+}
+
+void GameObject::RemoveComponent(const Component* c)
+{
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (components[i].get() != c) continue;
+        components.erase(components.begin() + std::ptrdiff_t(i));
+        componentTypes.erase(componentTypes.begin() + std::ptrdiff_t(i));
+        return;
+    }
 }
 
 GameObject* GameObject::FindChild(std::string_view path)

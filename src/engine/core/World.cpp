@@ -251,7 +251,7 @@ void World::FlushDestroyed()
                                      [c](const auto& p) { return p.get() == c; });
             if (!owned || o.destroyed) continue;
             DestroyComponentNow(*c);
-            std::erase_if(o.components, [c](const auto& p) { return p.get() == c; });
+            o.RemoveComponent(c);
         }
         std::vector<GameObject*> objs;
         objs.swap(destroyObjects);

@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
@@ -55,9 +56,32 @@ void Selectable::OnDisable()
     if (EventSystem::current && EventSystem::current->Selected() == this) EventSystem::current->SetSelected(nullptr);
 }
 
+const Selectable::Above& Selectable::AboveNow() const
+{
+    if (above.stamp == GameObject::StructureStamp()) return above;
+    above.stamp = GameObject::StructureStamp();
+    above.groups.clear();
+    above.views.clear();
+    for (const Transform* t = &gameObject().transform; t; t = t->Parent()) {
+        if (const CanvasGroup* g = t->gameObject.GetComponent<CanvasGroup>()) above.groups.push_back(g);
+        if (const View* v = t->gameObject.GetComponent<View>()) above.views.push_back(v);
+    }
+    return above;
+}
+
 bool Selectable::IsInteractable() const
 {
-    return interactable && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(gameObject()) && !View::HiddenAbove(gameObject());
+    if (!interactable || !IsActiveAndEnabled()) return false;
+    // As CanvasGroup::AllowsInteraction and View::HiddenAbove, from the gathered lists.
+    const Above& a = AboveNow();
+    for (const CanvasGroup* g : a.groups) {
+        if (!g->IsActiveAndEnabled()) continue;
+        if (!g->interactable) return false;
+        if (g->ignoreParentGroups) break;
+    }
+    for (const View* v : a.views)
+        if (v->IsHidden()) return false;
+    return true;
 }
 
 bool Selectable::IsNavigable() const { return NavigableIfSeen() && !ClippedAway(); }
@@ -65,7 +89,13 @@ bool Selectable::IsNavigable() const { return NavigableIfSeen() && !ClippedAway(
 bool Selectable::NavigableIfSeen() const
 {
     const RectTransform* rt = GetComponent<RectTransform>();
-    return navigation != "none" && IsInteractable() && rt && rt->LaidOut() && CanvasGroup::AllowsRaycasts(gameObject());
+    if (navigation == "none" || !IsInteractable() || !rt || !rt->LaidOut()) return false;
+    for (const CanvasGroup* g : AboveNow().groups) {
+        if (!g->IsActiveAndEnabled()) continue;
+        if (!g->blocksRaycasts) return false;
+        if (g->ignoreParentGroups) break;
+    }
+    return true;
 }
 
 bool Selectable::ClippedAway() const

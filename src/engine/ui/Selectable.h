@@ -88,6 +88,18 @@ private:
     bool hovered = false;
     bool selected = false;
     Color tint{1, 1, 1, 1};
+
+    // The first input group and the first view of each object from here up, gathered again only
+    // when the scenes' structure changes (a component added or destroyed, an object switched,
+    // moved or destroyed): every control asks every frame, and walking up through every
+    // ancestor's components was most of an idle frame. Their switches are read when asked.
+    struct Above {
+        uint32_t stamp = 0;
+        std::vector<const class CanvasGroup*> groups;
+        std::vector<const class View*> views;
+    };
+    const Above& AboveNow() const;
+    mutable Above above;
 };
 
 } // namespace hk

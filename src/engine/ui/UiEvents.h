@@ -82,7 +82,7 @@ Component* GetEventHandler(GameObject* object)
 {
     for (Transform* t = object ? &object->transform : nullptr; t; t = t->Parent()) {
         for (const auto& c : t->gameObject.Components()) {
-            if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) return c.get();
+            if (c->IsActiveAndEnabled() && ComponentAs<H>(c.get())) return c.get();
         }
     }
     return nullptr;
