@@ -1,6 +1,7 @@
 #include "engine/render/ScreenFilterPass.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/UsableCores.h"
 #include "engine/render/RendererInfo.h"
 #include "engine/render/SoftwareTarget.h"
 
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <thread>
+#include <vector>
 
 namespace hk {
 
@@ -35,6 +38,24 @@ float TubeCoverage(Vec2 s, int w, int h)
     float outX = (std::abs(s.x) - 1.0f) * static_cast<float>(w) * 0.5f;
     float outY = (std::abs(s.y) - 1.0f) * static_cast<float>(h) * 0.5f;
     return std::clamp(0.5f - std::max(outX, outY) / EdgeSoftPixels, 0.0f, 1.0f);
+}
+
+// Runs `band(y0, y1)` over rows 0..h split in bands over up to four cores. The filter's tables are
+// worked out per pixel from the settings alone (some 60 ms on one core for a 1280x720 window, in
+// the first frame a window shows), so the bands give the same tables as one pass.
+template <typename Band>
+void FilterRowBands(int h, const Band& band)
+{
+    constexpr unsigned MaxThreads = 4;
+    const unsigned threads = std::clamp(std::min(UsableCores(), MaxThreads), 1u, static_cast<unsigned>(std::max(h, 1)));
+    std::vector<std::thread> helpers;
+    const int per = (h + static_cast<int>(threads) - 1) / static_cast<int>(threads);
+    for (unsigned t = 1; t < threads; ++t) {
+        const int y0 = static_cast<int>(t) * per;
+        if (y0 < h) helpers.emplace_back([&band, y0, y1 = std::min(h, y0 + per)] { band(y0, y1); });
+    }
+    band(0, std::min(h, per));
+    for (std::thread& t : helpers) t.join();
 }
 
 // One output row from its gathered source pixels (red, green and blue already read from their
@@ -152,15 +173,17 @@ void ScreenFilterPass::Prepare(SDL_Renderer* r, const ScreenFilterSettings& s, b
     const int w = width, h = height;
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
     shade.assign(n, 0);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            Vec2 c{(x + 0.5f) / w * 2.0f - 1.0f, (y + 0.5f) / h * 2.0f - 1.0f};
-            float cover = TubeCoverage(ScreenFilterMath::Warp(s.curvature, c), w, h);
-            float v = ScreenFilterMath::Shade(s, static_cast<float>(x), static_cast<float>(y), w, h) * cover;
-            shade[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
-                static_cast<uint16_t>(std::lround(v * FullShade));
+    FilterRowBands(h, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            for (int x = 0; x < w; ++x) {
+                Vec2 c{(x + 0.5f) / w * 2.0f - 1.0f, (y + 0.5f) / h * 2.0f - 1.0f};
+                float cover = TubeCoverage(ScreenFilterMath::Warp(s.curvature, c), w, h);
+                float v = ScreenFilterMath::Shade(s, static_cast<float>(x), static_cast<float>(y), w, h) * cover;
+                shade[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                    static_cast<uint16_t>(std::lround(v * FullShade));
+            }
         }
-    }
+    });
     const float split = Aberration(s, w, h);
 
     if (software) {
@@ -179,22 +202,24 @@ void ScreenFilterPass::Prepare(SDL_Renderer* r, const ScreenFilterSettings& s, b
             int32_t d = to - from;
             return d >= INT16_MIN && d <= INT16_MAX ? static_cast<int16_t>(d) : int16_t{0};
         };
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
-                if (shade[i] == 0) continue;
-                Vec2 c{(x + 0.5f) / w * 2.0f - 1.0f, (y + 0.5f) / h * 2.0f - 1.0f};
-                Vec2 src = ScreenFilterMath::Warp(s.curvature, c);
-                const int32_t at = index(src);
-                if (at < 0) {
-                    shade[i] = 0;
-                    continue;
+        FilterRowBands(h, [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+                    if (shade[i] == 0) continue;
+                    Vec2 c{(x + 0.5f) / w * 2.0f - 1.0f, (y + 0.5f) / h * 2.0f - 1.0f};
+                    Vec2 src = ScreenFilterMath::Warp(s.curvature, c);
+                    const int32_t at = index(src);
+                    if (at < 0) {
+                        shade[i] = 0;
+                        continue;
+                    }
+                    readGreen[i] = at;
+                    redShift[i] = shift(readGreen[i], index(src * (1.0f + split)));
+                    blueShift[i] = shift(readGreen[i], index(src * (1.0f - split)));
                 }
-                readGreen[i] = at;
-                redShift[i] = shift(readGreen[i], index(src * (1.0f + split)));
-                blueShift[i] = shift(readGreen[i], index(src * (1.0f - split)));
             }
-        }
+        });
         // The table runs on by a row past its end, repeating its start, so a row never wraps.
         grainTable.resize(GrainTableSize + static_cast<size_t>(w));
         std::mt19937 gen(NewSeed());
