@@ -126,7 +126,8 @@ void RenderSystem::RenderFrame(SDL_Renderer* r, float alpha)
     if (filtered) {
         bool still = false;
         if (holdNoiseWhenStill) {
-            const uint64_t picture = PictureSignature(r);
+            // A renderer that looks different makes another picture: no need to read the pixels.
+            const uint64_t picture = plan.changed ? 0 : PictureSignature(r);
             still = picture != 0 && picture == lastWorldPicture;
             lastWorldPicture = picture;
         }
@@ -171,6 +172,7 @@ RenderSystem::BackdropPlan RenderSystem::PlanBackdrop(SDL_Renderer* r, SDL_Surfa
         ++still;
     }
     if (still > plan.restore) plan.saveBefore = still;
+    plan.changed = signatures.size() != lastSignatures.size() || !std::equal(signatures.begin(), signatures.end(), lastSignatures.begin());
     if (plan.restore == 0) backdrop.signatures.clear();
     backdrop.frameKey = key;
     return plan;

@@ -68,6 +68,7 @@ private:
     struct BackdropPlan {
         size_t restore = 0;                // renderers the saved backdrop stands in for
         size_t saveBefore = SIZE_MAX;      // keep the screen once this many renderers are drawn
+        bool changed = false;              // a renderer looks other than in the last frame
     };
     BackdropPlan PlanBackdrop(SDL_Renderer* r, SDL_Surface* target, size_t camera, bool covered, float alpha);
     void SaveBackdrop(SDL_Renderer* r, SDL_Surface* target, size_t count);

@@ -171,6 +171,11 @@ float ShapeDistance(const ShapeDef& def, Vec2 p)
 
 ShapeImage RasteriseShape(const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose)
 {
+    return RasteriseShapePart(def, pixelsPerUnit, pose, ImagePart::Whole, MaxShapeTexturePixels);
+}
+
+ShapeImage RasteriseShapePart(const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose, ImagePart part, int longestPixels)
+{
     ShapeImage img;
     Vec2 local = def.size;
     if (def.kind == ShapeKind::Polygon) {
@@ -190,9 +195,19 @@ ShapeImage RasteriseShape(const ShapeDef& def, float pixelsPerUnit, const ShapeP
     const bool posed = pose != ShapePose{};
     float ppu = std::max(pixelsPerUnit, 1e-3f);
     float longest = std::max(extent.x, extent.y) * ppu;
-    if (longest > MaxShapeTexturePixels - 2 * PaddingPixels) ppu *= (MaxShapeTexturePixels - 2 * PaddingPixels) / longest;
+    const float room = static_cast<float>(longestPixels - 2 * PaddingPixels);
+    if (longest > room) ppu *= room / longest;
     img.width = static_cast<int>(std::ceil(extent.x * ppu)) + 2 * PaddingPixels;
     img.height = static_cast<int>(std::ceil(extent.y * ppu)) + 2 * PaddingPixels;
+    img.size = {img.width / ppu, img.height / ppu};
+    // A part: the same pixels as in the whole image, only those within it.
+    const Vec2 wholeSize = img.size;
+    img.wholeWidth = img.width;
+    img.wholeHeight = img.height;
+    const int x0 = std::clamp(part.x, 0, img.width), y0 = std::clamp(part.y, 0, img.height);
+    const int x1 = std::clamp(part.x + part.width, x0, img.width), y1 = std::clamp(part.y + part.height, y0, img.height);
+    img.width = x1 - x0;
+    img.height = y1 - y0;
     img.size = {img.width / ppu, img.height / ppu};
     img.pixels.assign(static_cast<size_t>(img.width) * static_cast<size_t>(img.height), 0);
 
@@ -209,9 +224,9 @@ ShapeImage RasteriseShape(const ShapeDef& def, float pixelsPerUnit, const ShapeP
     const float stripeStep = def.size.y * CandyStripePeriod;
     const Vec2 stripeDir = Vec2{1.0f, CandyStripeSlant}.Normalized();
 
-    for (int j = 0; j < img.height; ++j) {
-        for (int i = 0; i < img.width; ++i) {
-            Vec2 p{(i + 0.5f) / ppu - img.size.x * 0.5f, img.size.y * 0.5f - (j + 0.5f) / ppu};
+    for (int j = y0; j < y1; ++j) {
+        for (int i = x0; i < x1; ++i) {
+            Vec2 p{(i + 0.5f) / ppu - wholeSize.x * 0.5f, wholeSize.y * 0.5f - (j + 0.5f) / ppu};
             if (posed) {
                 p = {(p.x * turnCos - p.y * turnSin) / scale.x, (p.x * turnSin + p.y * turnCos) / scale.y};
             }
@@ -248,7 +263,7 @@ ShapeImage RasteriseShape(const ShapeDef& def, float pixelsPerUnit, const ShapeP
             } else {
                 straight = def.outlineWidth > 0.0f && dPx > -outlinePx ? def.outline : fill.At(p);
             }
-            img.pixels[static_cast<size_t>(j) * static_cast<size_t>(img.width) + static_cast<size_t>(i)] =
+            img.pixels[static_cast<size_t>(j - y0) * static_cast<size_t>(img.width) + static_cast<size_t>(i - x0)] =
                 Pack(straight.r, straight.g, straight.b, mix.a * coverage);
         }
     }
@@ -298,9 +313,10 @@ void Touch(const std::string& key)
     SurfaceCache().Touch(key);
 }
 
-MadeSurface Make(const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose)
+MadeSurface MakePart(const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose, ImagePart part, int longestPixels)
 {
-    ShapeImage img = RasteriseShape(def, pixelsPerUnit, pose);
+    ShapeImage img = RasteriseShapePart(def, pixelsPerUnit, pose, part, longestPixels);
+    if (img.width <= 0 || img.height <= 0) return MadeSurface{};
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.width, img.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return MadeSurface{};
     for (int row = 0; row < img.height; ++row) {
@@ -311,6 +327,11 @@ MadeSurface Make(const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose
     return MadeSurface{s, img.size};
 }
 
+MadeSurface Make(const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose)
+{
+    return MakePart(def, pixelsPerUnit, pose, ImagePart::Whole, MaxShapeTexturePixels);
+}
+
 const CachedTexture& Get(SDL_Renderer* renderer, const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose)
 {
     return Cache().Get(renderer, Key(def, pixelsPerUnit, pose), [&] { return Make(def, pixelsPerUnit, pose); });
@@ -319,6 +340,22 @@ const CachedTexture& Get(SDL_Renderer* renderer, const ShapeDef& def, float pixe
 const CachedTexture& GetSurface(const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose)
 {
     return SurfaceCache().Get(nullptr, Key(def, pixelsPerUnit, pose), [&] { return Make(def, pixelsPerUnit, pose); });
+}
+
+std::string TileKey(const std::string& key, int column, int row)
+{
+    std::string tile = key;
+    Append(tile, column);
+    Append(tile, row);
+    return tile;
+}
+
+const CachedTexture& GetSurfaceTile(const std::string& key, const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose, int column, int row)
+{
+    return SurfaceCache().Get(nullptr, TileKey(key, column, row), [&] {
+        const ImagePart part{column * TilePixels, row * TilePixels, TilePixels, TilePixels};
+        return MakePart(def, pixelsPerUnit, pose, part, ImagePart::All);
+    });
 }
 
 } // namespace ShapeCache

@@ -68,8 +68,18 @@ struct ShapeImage {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels; // 0xAARRGGBB, rows top to bottom
-    Vec2 size;                    // units covered by the whole image, padding included
+    Vec2 size;                    // units covered by the image, padding included
+    int wholeWidth = 0;           // the whole image's pixels, when this is a part of it
+    int wholeHeight = 0;
 };
+
+// A rectangle of an image's pixels.
+struct ImagePart {
+    int x = 0, y = 0, width = 0, height = 0;
+    static constexpr int All = 1 << 30;
+    static const ImagePart Whole;
+};
+inline constexpr ImagePart ImagePart::Whole{0, 0, ImagePart::All, ImagePart::All};
 
 constexpr int PaddingPixels = 2;
 constexpr int MaxShapeTexturePixels = 2048; // larger shapes are rasterised at a lower resolution
@@ -81,6 +91,9 @@ float ShapeDistance(const ShapeDef& def, Vec2 p);
 // Rasterises with analytic coverage: each pixel's alpha is the fraction of it inside the edge.
 // The image is centred on the shape's centre in every pose.
 ShapeImage RasteriseShape(const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose = {});
+// Only `part` of the image (clipped to it), each pixel as in the whole one; `longestPixels`: the
+// longest side past which the shape is rasterised coarser. An empty part gives the whole size alone.
+ShapeImage RasteriseShapePart(const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose, ImagePart part, int longestPixels);
 
 // Shared cache of shape textures, keyed by every field of the shape and the resolution.
 namespace ShapeCache {
@@ -90,6 +103,11 @@ const CachedTexture& Get(SDL_Renderer* renderer, const ShapeDef& def, float pixe
 TextureCache& Cache();
 // The same as a run-length coded surface, for blitting straight to a software target.
 const CachedTexture& GetSurface(const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose);
+// A shape larger than one image is blitted 1:1 from tiles of TilePixels square, each made when
+// it first shows: the tile (column, row) of its image, under the shape's `key`.
+constexpr int TilePixels = 256;
+const CachedTexture& GetSurfaceTile(const std::string& key, const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose, int column, int row);
+std::string TileKey(const std::string& key, int column, int row);
 TextureCache& SurfaceCache();
 // Counts the images made under `key` (texture and surface) as drawn this frame.
 void Touch(const std::string& key);

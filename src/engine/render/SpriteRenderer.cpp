@@ -38,6 +38,27 @@ bool Fits(const CachedTexture& t, float pixelsPerUnit)
            std::fabs(t.size.y * pixelsPerUnit - static_cast<float>(t.height)) <= 1.0f;
 }
 
+// Calls visit(column, row, corner) for each tile of a tiled shape's image (`whole` pixels, centred
+// on `at`) that meets the viewport.
+template <class Visit>
+void ForEachTileShown(const DrawContext& ctx, Vec2 at, SDL_Point whole, Visit&& visit)
+{
+    const SDL_Point corner{static_cast<int>(std::lround(at.x - whole.x * 0.5f)), static_cast<int>(std::lround(at.y - whole.y * 0.5f))};
+    const int left = static_cast<int>(std::floor(ctx.viewport.x)), top = static_cast<int>(std::floor(ctx.viewport.y));
+    const int right = static_cast<int>(std::ceil(ctx.viewport.x + ctx.viewport.width));
+    const int bottom = static_cast<int>(std::ceil(ctx.viewport.y + ctx.viewport.height));
+    const int tile = ShapeCache::TilePixels;
+    for (int row = 0; row * tile < whole.y; ++row) {
+        const int y = corner.y + row * tile;
+        if (y >= bottom || y + tile <= top) continue;
+        for (int column = 0; column * tile < whole.x; ++column) {
+            const int x = corner.x + column * tile;
+            if (x >= right || x + tile <= left) continue;
+            visit(column, row, SDL_Point{x, y});
+        }
+    }
+}
+
 } // namespace
 
 void SpriteRenderer::Reflect(Fields<SpriteRenderer>& f)
@@ -106,6 +127,19 @@ SpriteRenderer::SoftwareBlit SpriteRenderer::PlanSoftware(const DrawContext& ctx
     return b;
 }
 
+bool SpriteRenderer::Tiled(const DrawContext& ctx, const SoftwareBlit& b, SDL_Point& whole) const
+{
+    if (!ctx.target || b.tint != Color{1, 1, 1, 1}) return false;
+    // The reach bounds the turned shape: most shapes fit without measuring.
+    float reach = size.Length() * 0.5f;
+    for (Vec2 p : points) reach = std::max(reach, p.Length());
+    const float grow = std::max(std::abs(b.pose.scale.x), std::abs(b.pose.scale.y));
+    if (2.0f * reach * grow * ctx.pixelsPerUnit + 2 * PaddingPixels + 2 <= MaxShapeTexturePixels) return false;
+    const ShapeImage measured = RasteriseShapePart(b.def, ctx.pixelsPerUnit, b.pose, ImagePart{}, ImagePart::All);
+    whole = {measured.wholeWidth, measured.wholeHeight};
+    return std::max(whole.x, whole.y) > MaxShapeTexturePixels;
+}
+
 uint64_t SpriteRenderer::StillSignature(const DrawContext& ctx) const
 {
     if (!ctx.software) return 0;
@@ -114,6 +148,9 @@ uint64_t SpriteRenderer::StillSignature(const DrawContext& ctx) const
     const std::string key = ShapeCache::Key(b.def, ctx.pixelsPerUnit, b.pose);
     // A saved picture may stand in for drawing it: its images must not be let go meanwhile.
     ShapeCache::Touch(key);
+    if (SDL_Point whole{}; Tiled(ctx, b, whole)) {
+        ForEachTileShown(ctx, b.at, whole, [&](int column, int row, SDL_Point) { ShapeCache::Touch(ShapeCache::TileKey(key, column, row)); });
+    }
     uint64_t h = SignatureOf(SignatureSeed, key.data(), key.size());
     h = SignatureOf(h, &b.at, sizeof(b.at));
     return SignatureOf(h, &b.tint, sizeof(b.tint));
@@ -124,6 +161,15 @@ void SpriteRenderer::Draw(const DrawContext& ctx) const
     if (ctx.software) {
         const SoftwareBlit b = PlanSoftware(ctx);
         if (!b.shows) return;
+        // A shape larger than one image: 1:1 from the tiles that show, each made when first seen.
+        if (SDL_Point whole{}; Tiled(ctx, b, whole)) {
+            const std::string key = ShapeCache::Key(b.def, ctx.pixelsPerUnit, b.pose);
+            ForEachTileShown(ctx, b.at, whole, [&](int column, int row, SDL_Point corner) {
+                const CachedTexture& tile = ShapeCache::GetSurfaceTile(key, b.def, ctx.pixelsPerUnit, b.pose, column, row);
+                if (tile.surface) BlitToTarget(ctx.renderer, ctx.target, tile.surface, corner);
+            });
+            return;
+        }
         // Untinted sprites go straight to the screen's pixels when they can: by far the most.
         if (ctx.target && b.tint == Color{1, 1, 1, 1}) {
             const CachedTexture& s = ShapeCache::GetSurface(b.def, ctx.pixelsPerUnit, b.pose);

@@ -47,6 +47,8 @@ private:
         Color tint;
     };
     SoftwareBlit PlanSoftware(const DrawContext& ctx) const;
+    // Whether `b` is too big for one image and goes in tiles; `whole`: its image's pixels then.
+    bool Tiled(const DrawContext& ctx, const SoftwareBlit& b, SDL_Point& whole) const;
 };
 
 } // namespace hk

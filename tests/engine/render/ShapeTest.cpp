@@ -187,3 +187,42 @@ TEST_F(ShapeCacheTest, DrawnTextureKeepsAntialiasedEdgesOnTheTarget)
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_DestroyTexture(target);
 }
+
+TEST(Shape, APartOfTheImageHasTheWholeImagesPixels)
+{
+    ShapeDef d = Shape(ShapeKind::Candy, {3.0f, 1.6f});
+    d.accent = hk::Color::Hex(0xffffff);
+    d.outline = hk::Color::Hex(0x202020);
+    d.outlineWidth = 0.08f;
+    const hk::ShapePose pose{33.0f, {1.0f, -1.25f}};
+    const hk::ShapeImage whole = hk::RasteriseShapePart(d, 40.0f, pose, hk::ImagePart::Whole, hk::ImagePart::All);
+    struct Case {
+        hk::ImagePart part;
+        int width, height; // after clipping to the image
+    };
+    const Case cases[] = {
+        {{10, 7, 30, 20}, 30, 20},
+        {{whole.width - 12, whole.height - 5, 64, 64}, 12, 5}, // past the corner: clipped
+        {{-5, 0, 10, whole.height}, 5, whole.height},          // before the start: clipped
+    };
+    for (const Case& c : cases) {
+        const hk::ShapeImage part = hk::RasteriseShapePart(d, 40.0f, pose, c.part, hk::ImagePart::All);
+        ASSERT_EQ(part.width, c.width);
+        ASSERT_EQ(part.height, c.height);
+        EXPECT_EQ(part.wholeWidth, whole.width);
+        EXPECT_EQ(part.wholeHeight, whole.height);
+        const int x0 = std::max(c.part.x, 0), y0 = std::max(c.part.y, 0);
+        int differing = 0;
+        for (int y = 0; y < part.height; ++y) {
+            for (int x = 0; x < part.width; ++x) {
+                differing += part.pixels[static_cast<size_t>(y * part.width + x)] !=
+                             whole.pixels[static_cast<size_t>((y0 + y) * whole.width + x0 + x)];
+            }
+        }
+        EXPECT_EQ(differing, 0) << "part at " << c.part.x << "," << c.part.y;
+    }
+    // An empty part measures the whole image alone.
+    const hk::ShapeImage none = hk::RasteriseShapePart(d, 40.0f, pose, hk::ImagePart{}, hk::ImagePart::All);
+    EXPECT_TRUE(none.pixels.empty());
+    EXPECT_EQ(none.wholeWidth, whole.width);
+}

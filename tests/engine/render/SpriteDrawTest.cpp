@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Shape.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace {
@@ -16,7 +17,8 @@ class SpriteDraw : public hk::test::RenderFixture {};
 TEST_F(SpriteDraw, ShapeTooBigForOneTextureStillCoversItsWholeSize)
 {
     // 120 pixels a unit: a box 20 units wide needs 2,400 pixels, more than one shape texture
-    // holds, so it is rasterised coarser and must be stretched back to its size.
+    // holds: blitted straight to the screen it goes in tiles, of which only those that show
+    // are made; through a texture it is rasterised coarser and stretched back to its size.
     hk::World world;
     hk::RenderSystem render;
     hk::Scene& s = world.CreateScene("S");
@@ -33,9 +35,12 @@ TEST_F(SpriteDraw, ShapeTooBigForOneTextureStillCoversItsWholeSize)
     sr->fill = hk::Color::Hex(0xffffff);
     ASSERT_FLOAT_EQ(cam->PixelsPerUnit(), 120.0f);
 
+    const int tilesBefore = hk::ShapeCache::SurfaceCache().MadeCount();
     render.RenderFrame(renderer, 1.0f);
     std::vector<uint32_t> px = ReadPixels(320, 240);
     render.ReleaseResources();
+    // The screen shows the last 2 of the 10 tiles along the box (one row of them).
+    EXPECT_EQ(hk::ShapeCache::SurfaceCache().MadeCount() - tilesBefore, 2);
     auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * 320 + static_cast<size_t>(x)]; };
     // Screen centre x = 160; the right edge lands at 160 + 60 = 220.
     EXPECT_EQ(Red(at(10, 120)), 255);
