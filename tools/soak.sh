@@ -15,7 +15,9 @@ bin=${2:-build/release/hookling}
 seed=${SEED:-1}
 work=$(mktemp -d /tmp/hookling-soak.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# The music is soaked too: the dummy driver would leave the audio device closed, SDL's disk writer
+# mixes everything (music decodes included) into nothing.
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 
 # Touches from 1.5 s on: a press at a random point of the screen (but the pause button's corner),
 # a release, a pause; play never leaves for the main menu. Every

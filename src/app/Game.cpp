@@ -108,7 +108,7 @@ int RunGame(const LaunchOptions& options)
     for (const auto& [file, time] : options.screenshots) automation.AddScreenshot(file, time);
 
     // Sounds and music are pure functions of their files: made while the window opens.
-    BeginAudioPreparation(Content::Path("audio"), Audio::DeviceDef{}.sampleRate);
+    BeginAudioPreparation(Content::Path("audio"), Audio::DeviceDef{}.sampleRate, !Audio::PlaysToNobody(options.headless));
 
     Platform::Config config;
     config.width = options.windowWidth;

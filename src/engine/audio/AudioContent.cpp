@@ -92,12 +92,16 @@ struct PreparedAudio {
     std::map<std::string, Audio::MusicTrack> tracks; // each score written as MIDI
 };
 
-PreparedAudio PrepareAudio(const fs::path& audioDir, int rate)
+// Without `synthesise` (nobody will hear them) every variant gets an empty clip, for the choice of clips.
+PreparedAudio PrepareAudio(const fs::path& audioDir, int rate, bool synthesise)
 {
     PreparedAudio out;
     for (const fs::path& file : JsonFiles(audioDir / "sounds"))
         out.recipes.push_back(ParseSoundRecipe(ReadJson(file), file.stem().string(), Relative(file, audioDir)));
-    out.clips = RenderAll(out.recipes, rate);
+    if (synthesise)
+        out.clips = RenderAll(out.recipes, rate);
+    else
+        for (const SoundRecipe& recipe : out.recipes) out.clips.emplace_back(recipe.variants.size(), AudioClip{rate, {}});
     for (const fs::path& file : JsonFiles(audioDir / "music")) {
         const Score score = ParseScore(ReadJson(file), Relative(file, audioDir));
         out.tracks[file.stem().string()] = {file.stem().string(), WriteStandardMidi(ScoreToMidi(score)), score.Seconds()};
@@ -109,31 +113,33 @@ PreparedAudio PrepareAudio(const fs::path& audioDir, int rate)
 struct AudioAhead {
     fs::path audioDir;
     int rate = 0;
+    bool synthesise = true;
     std::future<PreparedAudio> result;
 };
 std::mutex aheadMutex;
 std::optional<AudioAhead> ahead;
 
-PreparedAudio TakeOrPrepare(const fs::path& audioDir, int rate)
+PreparedAudio TakeOrPrepare(const fs::path& audioDir, int rate, bool synthesise)
 {
     std::optional<AudioAhead> started;
     {
         std::lock_guard lock(aheadMutex);
         started.swap(ahead);
     }
-    if (started && started->audioDir == audioDir && started->rate == rate) return started->result.get();
+    if (started && started->audioDir == audioDir && started->rate == rate && (started->synthesise || !synthesise))
+        return started->result.get();
     if (started) started->result.wait(); // its threads read nothing that outlives it, but finish them
-    return PrepareAudio(audioDir, rate);
+    return PrepareAudio(audioDir, rate, synthesise);
 }
 
 } // namespace
 
-void BeginAudioPreparation(const fs::path& audioDir, int sampleRate)
+void BeginAudioPreparation(const fs::path& audioDir, int sampleRate, bool synthesise)
 {
     std::lock_guard lock(aheadMutex);
     if (ahead) return;
-    ahead = AudioAhead{audioDir, sampleRate,
-                        std::async(std::launch::async, [audioDir, sampleRate] { return PrepareAudio(audioDir, sampleRate); })};
+    ahead = AudioAhead{audioDir, sampleRate, synthesise,
+                        std::async(std::launch::async, [audioDir, sampleRate, synthesise] { return PrepareAudio(audioDir, sampleRate, synthesise); })};
 }
 
 AudioContentStats LoadAudioContent(const fs::path& audioDir)
@@ -151,7 +157,7 @@ AudioContentStats LoadAudioContent(const fs::path& audioDir)
         Audio::AddBus(bus["name"].get<std::string>(), bus.value("volume", 1.0f));
     }
 
-    PreparedAudio sounds = TakeOrPrepare(audioDir, Audio::SampleRate());
+    PreparedAudio sounds = TakeOrPrepare(audioDir, Audio::SampleRate(), Audio::IsOpen());
     const std::vector<SoundRecipe>& recipes = sounds.recipes;
     std::vector<std::vector<AudioClip>>& rendered = sounds.clips;
     for (const SoundRecipe& recipe : recipes)

@@ -19,13 +19,14 @@ struct AudioContentStats {
 };
 
 // Renders every clip at the audio manager's rate and hands everything over. Works with or without a
-// device. Throws std::runtime_error naming the file and field of the first mistake.
+// device; without one the clips are left empty, as nobody hears them. Throws std::runtime_error naming the file and field of the first mistake.
 AudioContentStats LoadAudioContent(const std::filesystem::path& audioDir);
 
 // Starts reading the sound recipes and scores of `audioDir`, synthesising the clips at `sampleRate`
 // and writing the scores as MIDI on worker threads, so that start-up does it beside opening the
 // window. The next LoadAudioContent of that folder at that rate takes the result (waiting for it if
-// need be), with the same errors; a load of anything else does the work itself.
-void BeginAudioPreparation(const std::filesystem::path& audioDir, int sampleRate);
+// need be), with the same errors; a load of anything else does the work itself. Without `synthesise`
+// (the game will open no device) the clips are left empty.
+void BeginAudioPreparation(const std::filesystem::path& audioDir, int sampleRate, bool synthesise = true);
 
 } // namespace hk

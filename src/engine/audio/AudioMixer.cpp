@@ -171,6 +171,12 @@ int ClaimChannel()
 
 } // namespace
 
+bool PlaysToNobody(bool headless)
+{
+    const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+    return driver ? SDL_strcasecmp(driver, "dummy") == 0 : headless;
+}
+
 bool Open(const DeviceDef& def)
 {
     if (g.open)

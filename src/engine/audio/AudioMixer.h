@@ -29,6 +29,13 @@ bool Open(const DeviceDef& def = {});
 // Stops everything, frees every clip, bus, group and playlist, and closes the device.
 void Close();
 bool IsOpen();
+// SDL's dummy driver (what a headless run uses unless told otherwise) plays to nobody, and the game
+// does not open it: it would cost a mixing thread running in real time, a music synthesiser with the
+// whole soundfont for each decoded track (about 10 MB each) and, at exit, a wait for that thread's
+// last buffer-long sleep; the audio bookkeeping and the trace go on without it, as on a machine
+// without sound. True when SDL_AUDIODRIVER is "dummy", or unset in a headless run (which then gets
+// the dummy driver). Any other driver, the disk writer included, is opened as usual.
+bool PlaysToNobody(bool headless = false);
 const DeviceDef& Device();        // what Open was given (defaults before)
 
 // Rate at which clips must be rendered: the device's, or the requested one while closed.

@@ -16,7 +16,10 @@ namespace hk {
 
 AudioSystem::AudioSystem()
 {
-    Audio::Open();
+    if (Audio::PlaysToNobody())
+        Log::Info("Audio: SDL's dummy driver plays to nobody; the game runs silently");
+    else
+        Audio::Open();
     const Uint64 start = SDL_GetPerformanceCounter();
     try {
         const AudioContentStats stats = LoadAudioContent(Content::Path("audio"));
