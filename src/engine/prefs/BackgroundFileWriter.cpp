@@ -2,11 +2,18 @@
 
 #include <sodium.h>
 
+#include <chrono>
 #include <utility>
 
 namespace hk {
 
 namespace {
+// At most two writes a second: a game that runs faster than real time (headless) would otherwise
+// write its once-a-second saves hundreds of times a second, each with two disk flushes. In real
+// time the saves are a second apart and go out as they come. What waits meanwhile is replaced by
+// newer bytes; Finish and the destructor write it at once.
+constexpr std::chrono::milliseconds WriteGap{500};
+
 // The bytes may be sealed secrets; nothing of them stays in freed memory.
 void Wipe(std::vector<uint8_t>& bytes)
 {
@@ -51,7 +58,10 @@ void BackgroundFileWriter::Cancel()
 void BackgroundFileWriter::Finish()
 {
     std::unique_lock lock(mutex);
+    ++hurry;
+    wake.notify_all();
     done.wait(lock, [this] { return !busy && !waiting; });
+    --hurry;
 }
 
 std::vector<FileReplaceResult> BackgroundFileWriter::TakeResults()
@@ -62,10 +72,17 @@ std::vector<FileReplaceResult> BackgroundFileWriter::TakeResults()
 
 void BackgroundFileWriter::Run()
 {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point nextWrite = Clock::now();
     std::unique_lock lock(mutex);
     for (;;) {
         wake.wait(lock, [this] { return stopping || waiting; });
         if (!waiting) break; // stopping, with nothing left to write
+        if (!stopping && hurry == 0 && Clock::now() < nextWrite) {
+            wake.wait_until(lock, nextWrite, [this] { return stopping || hurry > 0 || !waiting; });
+            continue; // written now, cancelled or still waiting for its time: looked at again
+        }
+        nextWrite = Clock::now() + WriteGap;
         std::vector<uint8_t> bytes = std::move(*waiting);
         waiting.reset();
         busy = true;

@@ -3,6 +3,7 @@
 // A durable replace waits for the disk twice (the file, then its folder): 1 to 15 ms, which a
 // save once a second would take out of a frame. Bytes handed over while a write is under way wait
 // for it; newer bytes replace older ones still waiting, so the file always ends with the latest.
+// Writes start at least half a second apart (Finish and the destructor write at once).
 #pragma once
 
 #include "engine/prefs/SafeFile.h"
@@ -47,6 +48,7 @@ private:
     std::vector<FileReplaceResult> results;
     bool busy = false;
     bool stopping = false;
+    int hurry = 0; // callers of Finish waiting: what waits is written without its gap
     std::thread worker;
 };
 

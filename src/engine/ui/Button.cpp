@@ -96,7 +96,7 @@ void Button::Update()
         float target = held ? pressedScale : 1.0f;
         scale += (target - scale) * (1.0f - std::exp(-dt / PressResponseSeconds));
     }
-    if (RectTransform* rt = GetComponent<RectTransform>()) rt->animationScale = scale;
+    if (RectTransform* rt = OwnRect()) rt->animationScale = scale;
 }
 
 } // namespace hk

@@ -62,6 +62,7 @@ const Selectable::Above& Selectable::AboveNow() const
     above.stamp = GameObject::StructureStamp();
     above.groups.clear();
     above.views.clear();
+    above.rect = GetComponent<RectTransform>();
     for (const Transform* t = &gameObject().transform; t; t = t->Parent()) {
         if (const CanvasGroup* g = t->gameObject.GetComponent<CanvasGroup>()) above.groups.push_back(g);
         if (const View* v = t->gameObject.GetComponent<View>()) above.views.push_back(v);

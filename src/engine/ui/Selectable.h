@@ -17,6 +17,10 @@
 
 namespace hk {
 
+class CanvasGroup;
+class RectTransform;
+class View;
+
 class Selectable : public Component,
                    public IPointerEnterHandler,
                    public IPointerExitHandler,
@@ -63,6 +67,8 @@ public:
     static const std::vector<Selectable*>& All();
 
 protected:
+    // GetComponent<RectTransform>(), kept from frame to frame.
+    RectTransform* OwnRect() const { return AboveNow().rect; }
     template <class T>
     static void ReflectSelectable(Fields<T>& f)
     {
@@ -89,14 +95,16 @@ private:
     bool selected = false;
     Color tint{1, 1, 1, 1};
 
-    // The first input group and the first view of each object from here up, gathered again only
-    // when the scenes' structure changes (a component added or destroyed, an object switched,
-    // moved or destroyed): every control asks every frame, and walking up through every
-    // ancestor's components was most of an idle frame. Their switches are read when asked.
+    // The first input group and the first view of each object from here up, and the control's own
+    // rectangle, gathered again only when the scenes' structure changes (a component added or
+    // destroyed, an object switched, moved or destroyed): every control asks every frame, and
+    // walking up through every ancestor's components was most of an idle frame. Their switches
+    // are read when asked.
     struct Above {
         uint32_t stamp = 0;
-        std::vector<const class CanvasGroup*> groups;
-        std::vector<const class View*> views;
+        std::vector<const CanvasGroup*> groups;
+        std::vector<const View*> views;
+        RectTransform* rect = nullptr;
     };
     const Above& AboveNow() const;
     mutable Above above;
