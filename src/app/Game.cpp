@@ -20,6 +20,8 @@
 #include "engine/platform/FramePacing.h"
 #include "engine/platform/FrameStats.h"
 #include "engine/platform/Platform.h"
+#include "engine/prefs/PrefsCipher.h"
+#include "engine/prefs/PrefsStore.h"
 #include "engine/render/IdleFrames.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SoftwareTarget.h"
@@ -27,6 +29,7 @@
 #include "services/core/ServiceOptions.h"
 
 #include <cstdio>
+#include <future>
 #include <optional>
 
 namespace hk {
@@ -107,8 +110,16 @@ int RunGame(const LaunchOptions& options)
     }
     for (const auto& [file, time] : options.screenshots) automation.AddScreenshot(file, time);
 
-    // Sounds and music are pure functions of their files: made while the window opens.
+    // Sounds and music are pure functions of their files: made while the window opens. So is the
+    // saved progress's key (a deliberately slow derivation, kept for the store to take).
     BeginAudioPreparation(Content::Path("audio"), Audio::DeviceDef{}.sampleRate, !Audio::PlaysToNobody(options.headless));
+    std::future<void> prefsKeyAhead = std::async(std::launch::async, [] {
+        try {
+            DerivePrefsKey(DefaultPrefsPassPhrase);
+        } catch (const std::exception&) {
+            // The store derives it again when it opens and reports the failure there.
+        }
+    });
 
     Platform::Config config;
     config.width = options.windowWidth;
