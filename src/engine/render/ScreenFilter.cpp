@@ -65,13 +65,22 @@ float ScanlinePeriod(const ScreenFilterSettings& s, int h)
     return std::max(static_cast<float>(h) / count, MinScanlinePixels);
 }
 
-float Shade(const ScreenFilterSettings& s, float x, float y, int w, int h)
+float ScanlineFactor(const ScreenFilterSettings& s, float y, int h)
 {
     float period = ScanlinePeriod(s, h);
-    float scan = 1.0f - s.scanlines * (0.5f + 0.5f * std::cos(2.0f * Pi * (y + 0.5f) / period));
+    return 1.0f - s.scanlines * (0.5f + 0.5f * std::cos(2.0f * Pi * (y + 0.5f) / period));
+}
+
+float ShadeWithScanline(const ScreenFilterSettings& s, float scan, float x, float y, int w, int h)
+{
     Vec2 c{(x + 0.5f) / static_cast<float>(w) * 2.0f - 1.0f, (y + 0.5f) / static_cast<float>(h) * 2.0f - 1.0f};
     float vig = 1.0f - s.vignette * std::clamp(c.LengthSquared() * 0.5f, 0.0f, 1.0f);
     return std::clamp(scan * vig, 0.0f, 1.0f);
+}
+
+float Shade(const ScreenFilterSettings& s, float x, float y, int w, int h)
+{
+    return ShadeWithScanline(s, ScanlineFactor(s, y, h), x, y, w, h);
 }
 
 float Band(const ScreenFilterSettings& s, float y, int h, double time)

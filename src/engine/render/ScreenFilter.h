@@ -44,6 +44,9 @@ Vec2 Unwarp(float curvature, Vec2 s);
 // Brightness factor of the scanlines and vignette at output pixel (x, y) of a w x h screen,
 // without the tube edge. 0..1.
 float Shade(const ScreenFilterSettings& s, float x, float y, int w, int h);
+// The same in two steps, for a whole row at once: the scanlines' factor of row y, then Shade from it.
+float ScanlineFactor(const ScreenFilterSettings& s, float y, int h);
+float ShadeWithScanline(const ScreenFilterSettings& s, float scan, float x, float y, int w, int h);
 // Pixels between scanlines on a screen `h` pixels high.
 float ScanlinePeriod(const ScreenFilterSettings& s, int h);
 // Brightness added by the rolling band at row y (0..h) at `time` seconds.

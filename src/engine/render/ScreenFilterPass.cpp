@@ -175,10 +175,11 @@ void ScreenFilterPass::Prepare(SDL_Renderer* r, const ScreenFilterSettings& s, b
     shade.assign(n, 0);
     FilterRowBands(h, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
+            const float scan = ScreenFilterMath::ScanlineFactor(s, static_cast<float>(y), h);
             for (int x = 0; x < w; ++x) {
                 Vec2 c{(x + 0.5f) / w * 2.0f - 1.0f, (y + 0.5f) / h * 2.0f - 1.0f};
                 float cover = TubeCoverage(ScreenFilterMath::Warp(s.curvature, c), w, h);
-                float v = ScreenFilterMath::Shade(s, static_cast<float>(x), static_cast<float>(y), w, h) * cover;
+                float v = ScreenFilterMath::ShadeWithScanline(s, scan, static_cast<float>(x), static_cast<float>(y), w, h) * cover;
                 shade[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
                     static_cast<uint16_t>(std::lround(v * FullShade));
             }
