@@ -24,6 +24,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/IdleFrames.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RendererInfo.h"
 #include "engine/render/SoftwareTarget.h"
 #include "game/flow/ServiceHooks.h"
 #include "services/core/ServiceOptions.h"
@@ -49,8 +50,19 @@ struct PlatformEvents : EngineSystem {
 void ClearScreen()
 {
     SDL_Renderer* r = Platform::Renderer();
+    // The render system covers every pixel (bars or a camera's clear): clearing in software first
+    // would only write the whole screen once more.
+    if (IsSoftwareRenderer(r) && RenderSystem::Current()) return;
     SDL_SetRenderDrawColor(r, BackgroundGrey, BackgroundGrey, BackgroundGrey, 255);
     SDL_RenderClear(r);
+}
+
+// The signature of the frame just drawn; 0 (not the same as any) when the screen filter's grain
+// moved, which makes every picture new without reading its pixels.
+uint64_t PictureNow()
+{
+    if (RenderSystem* render = RenderSystem::Current(); render && render->NoiseMoved()) return 0;
+    return PictureSignature(Platform::Renderer());
 }
 
 // The frame-time summary of --stats, in the log and, as numbers, in the trace.
@@ -190,7 +202,7 @@ int RunGame(const LaunchOptions& options)
             }
             // The same picture again needs no present, unless the window may have lost it.
             const bool present = !options.headless && draw &&
-                                 (!idle.Drawn(Time::unscaledTime, PictureSignature(Platform::Renderer())) || nudged);
+                                 (!idle.Drawn(Time::unscaledTime, PictureNow()) || nudged);
             if (!automation.TakeScreenshots(Time::unscaledTime, error)) {
                 status = Fail(error);
                 break;

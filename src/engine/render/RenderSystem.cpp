@@ -71,6 +71,7 @@ void RenderSystem::RenderFrame(SDL_Renderer* r, float alpha)
 {
     stats = {};
     restoredLastFrame = 0;
+    noiseMoved = false;
     const int w = Screen::Width(), h = Screen::Height();
     ScreenFilter* filter = ScreenFilter::Active();
     // Every pixel is covered below (bars, or a camera clearing the whole screen): no clear first.
@@ -132,6 +133,7 @@ void RenderSystem::RenderFrame(SDL_Renderer* r, float alpha)
             lastWorldPicture = picture;
         }
         filterPass.End(r, filter->settings, Time::unscaledTime, still);
+        noiseMoved = !still;
     }
     EndCacheFrame();
 }

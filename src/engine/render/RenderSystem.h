@@ -53,6 +53,9 @@ public:
     // such frames need not be shown again). Off: the noise moves every frame.
     void SetHoldNoiseWhenStill(bool on) { holdNoiseWhenStill = on; }
 
+    // Whether the screen filter's grain moved in the last frame (the picture is new whatever it shows).
+    bool NoiseMoved() const { return noiseMoved; }
+
     // Renderers the last frame took from the saved backdrop instead of drawing them.
     int RestoredLastFrame() const { return restoredLastFrame; }
 
@@ -89,6 +92,7 @@ private:
     Backdrop backdrop;
     std::vector<uint64_t> signatures, lastSignatures; // the first camera's renderers, this frame and the last
     int restoredLastFrame = 0;
+    bool noiseMoved = false;
 };
 
 } // namespace hk
