@@ -195,10 +195,14 @@ int RunGame(const LaunchOptions& options)
             const bool screenshotDue = automation.ScreenshotDue(Time::unscaledTime);
             const bool nudged = screenshotDue || Platform::EventsHandled() != eventsSeen;
             eventsSeen = Platform::EventsHandled();
-            const bool draw = options.headless ? screenshotDue : idle.ShouldDraw(Time::unscaledTime, nudged);
+            bool draw = options.headless ? screenshotDue : idle.ShouldDraw(Time::unscaledTime, nudged);
             if (draw) {
+                RenderSystem* render = RenderSystem::Current();
+                // A window may hold its picture while shapes are made ahead; a saved frame never does.
+                if (render) render->SetRasteriseAhead(!options.headless && !screenshotDue);
                 ClearScreen();
                 world.Render();
+                if (render && render->SkippedLastFrame()) draw = false;
             }
             // The same picture again needs no present, unless the window may have lost it.
             const bool present = !options.headless && draw &&

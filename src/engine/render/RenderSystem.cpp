@@ -5,6 +5,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Polyline.h"
+#include "engine/render/RasteriseAhead.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Shape.h"
@@ -72,11 +73,9 @@ void RenderSystem::RenderFrame(SDL_Renderer* r, float alpha)
     stats = {};
     restoredLastFrame = 0;
     noiseMoved = false;
+    skippedLastFrame = false;
     const int w = Screen::Width(), h = Screen::Height();
     ScreenFilter* filter = ScreenFilter::Active();
-    // Every pixel is covered below (bars, or a camera clearing the whole screen): no clear first.
-    bool filtered = filter && filterPass.Begin(r, w, h, false);
-    stats.filtered = filtered;
 
     cameras = Camera::AllCameras();
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -89,6 +88,14 @@ void RenderSystem::RenderFrame(SDL_Renderer* r, float alpha)
     // One order for every camera.
     sorted = Renderable::All();
     std::sort(sorted.begin(), sorted.end(), [](const Renderable* a, const Renderable* b) { return DrawsBefore(*a, *b); });
+
+    if (!ReadyToDraw(r, alpha)) {
+        skippedLastFrame = true;
+        return;
+    }
+    // Every pixel is covered below (bars, or a camera clearing the whole screen): no clear first.
+    bool filtered = filter && filterPass.Begin(r, w, h, false);
+    stats.filtered = filtered;
 
     const bool software = IsSoftwareRenderer(r);
     SDL_Surface* target = software ? SoftwareTarget(r) : nullptr;
@@ -136,6 +143,28 @@ void RenderSystem::RenderFrame(SDL_Renderer* r, float alpha)
         noiseMoved = !still;
     }
     EndCacheFrame();
+}
+
+bool RenderSystem::ReadyToDraw(SDL_Renderer* r, float alpha)
+{
+    SDL_Surface* target = SoftwareTarget(r);
+    if (!rasteriseAhead || !target) return true;
+    RasteriseAhead::Collect(r, target); // the frame drawn after covers every pixel
+    bool ready = true;
+    for (const Camera* cam : cameras) {
+        SDL_Rect clip = PixelClip(cam->PixelRect());
+        if (clip.w <= 0 || clip.h <= 0) continue;
+        const DrawContext ctx = Context(r, *cam, alpha, true);
+        for (const Renderable* item : sorted) {
+            if (cam->cullingMask.Contains(item->gameObject().Layer())) ready &= item->PrepareAhead(ctx);
+        }
+    }
+    if (ready || framesWaited >= MaxFramesWaited) {
+        framesWaited = 0;
+        return true;
+    }
+    ++framesWaited;
+    return false;
 }
 
 RenderSystem::BackdropPlan RenderSystem::PlanBackdrop(SDL_Renderer* r, SDL_Surface* target, size_t camera, bool covered, float alpha)

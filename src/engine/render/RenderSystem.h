@@ -53,6 +53,13 @@ public:
     // such frames need not be shown again). Off: the noise moves every frame.
     void SetHoldNoiseWhenStill(bool on) { holdNoiseWhenStill = on; }
 
+    // A window's frames wait (up to MaxFramesWaited) for the shapes they draw to be rasterised on
+    // workers, holding the last picture meanwhile, in place of one long frame that makes them all.
+    static constexpr int MaxFramesWaited = 30;
+    void SetRasteriseAhead(bool on) { rasteriseAhead = on; }
+    // The last frame drew nothing while its shapes were being made: it must not be shown.
+    bool SkippedLastFrame() const { return skippedLastFrame; }
+
     // Whether the screen filter's grain moved in the last frame (the picture is new whatever it shows).
     bool NoiseMoved() const { return noiseMoved; }
 
@@ -75,6 +82,7 @@ private:
     };
     BackdropPlan PlanBackdrop(SDL_Renderer* r, SDL_Surface* target, size_t camera, bool covered, float alpha);
     void SaveBackdrop(SDL_Renderer* r, SDL_Surface* target, size_t count);
+    bool ReadyToDraw(SDL_Renderer* r, float alpha);
     DrawContext Context(SDL_Renderer* r, const Camera& cam, float alpha, bool software) const;
     void DrawCamera(SDL_Renderer* r, const Camera& cam, float alpha, bool software, const BackdropPlan* plan, bool restored);
     void DrawDebug(SDL_Renderer* r, const Camera& cam);
@@ -93,6 +101,9 @@ private:
     std::vector<uint64_t> signatures, lastSignatures; // the first camera's renderers, this frame and the last
     int restoredLastFrame = 0;
     bool noiseMoved = false;
+    bool rasteriseAhead = false;
+    bool skippedLastFrame = false;
+    int framesWaited = 0;
 };
 
 } // namespace hk

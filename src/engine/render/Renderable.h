@@ -58,6 +58,8 @@ public:
     // A signature of what Draw would put on the screen now: the same signature, the same pixels
     // over the same picture. 0: not known (a renderer that cannot tell is drawn every frame).
     virtual uint64_t StillSignature(const DrawContext&) const { return 0; }
+    // Asks for what Draw will need to be made ahead (RasteriseAhead); false while it is not ready.
+    virtual bool PrepareAhead(const DrawContext&) const { return true; }
 
     // Position of sortingLayer among the project's layers; unknown names sort as the first layer
     // (and are reported once).

@@ -315,7 +315,11 @@ void Touch(const std::string& key)
 
 MadeSurface MakePart(const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose, ImagePart part, int longestPixels)
 {
-    ShapeImage img = RasteriseShapePart(def, pixelsPerUnit, pose, part, longestPixels);
+    return SurfaceFromImage(RasteriseShapePart(def, pixelsPerUnit, pose, part, longestPixels));
+}
+
+MadeSurface SurfaceFromImage(const ShapeImage& img)
+{
     if (img.width <= 0 || img.height <= 0) return MadeSurface{};
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.width, img.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return MadeSurface{};

@@ -108,6 +108,8 @@ const CachedTexture& GetSurface(const ShapeDef& def, float pixelsPerUnit, const 
 constexpr int TilePixels = 256;
 const CachedTexture& GetSurfaceTile(const std::string& key, const ShapeDef& def, float pixelsPerUnit, const ShapePose& pose, int column, int row);
 std::string TileKey(const std::string& key, int column, int row);
+// A surface of `image`'s pixels, as the surface cache keeps them (null for an empty image).
+MadeSurface SurfaceFromImage(const ShapeImage& image);
 TextureCache& SurfaceCache();
 // Counts the images made under `key` (texture and surface) as drawn this frame.
 void Touch(const std::string& key);

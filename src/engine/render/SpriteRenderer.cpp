@@ -1,6 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include "engine/core/Transform.h"
+#include "engine/render/RasteriseAhead.h"
 #include "engine/render/Shape.h"
 #include "engine/render/SoftwareTarget.h"
 
@@ -154,6 +155,22 @@ uint64_t SpriteRenderer::StillSignature(const DrawContext& ctx) const
     uint64_t h = SignatureOf(SignatureSeed, key.data(), key.size());
     h = SignatureOf(h, &b.at, sizeof(b.at));
     return SignatureOf(h, &b.tint, sizeof(b.tint));
+}
+
+bool SpriteRenderer::PrepareAhead(const DrawContext& ctx) const
+{
+    if (!ctx.software || !ctx.target) return true;
+    const SoftwareBlit b = PlanSoftware(ctx);
+    if (!b.shows || b.tint != Color{1, 1, 1, 1}) return true; // tinted: a texture, made when drawn
+    const std::string key = ShapeCache::Key(b.def, ctx.pixelsPerUnit, b.pose);
+    SDL_Point whole{};
+    if (!Tiled(ctx, b, whole)) return RasteriseAhead::Ensure(key, b.def, ctx.pixelsPerUnit, b.pose, ImagePart::Whole, MaxShapeTexturePixels);
+    bool ready = true;
+    ForEachTileShown(ctx, b.at, whole, [&](int column, int row, SDL_Point) {
+        const ImagePart part{column * ShapeCache::TilePixels, row * ShapeCache::TilePixels, ShapeCache::TilePixels, ShapeCache::TilePixels};
+        ready &= RasteriseAhead::Ensure(ShapeCache::TileKey(key, column, row), b.def, ctx.pixelsPerUnit, b.pose, part, ImagePart::All);
+    });
+    return ready;
 }
 
 void SpriteRenderer::Draw(const DrawContext& ctx) const

@@ -28,9 +28,22 @@ const CachedTexture& TextureCache::Get(SDL_Renderer* renderer, const std::string
         it->second.lastUsed = frame;
         return it->second;
     }
+    return Insert(renderer, key, make());
+}
+
+void TextureCache::Put(const std::string& key, MadeSurface m)
+{
+    if (owner || entries.contains(key)) {
+        if (m.surface) SDL_FreeSurface(m.surface);
+        return;
+    }
+    Insert(nullptr, key, m);
+}
+
+const CachedTexture& TextureCache::Insert(SDL_Renderer* renderer, const std::string& key, MadeSurface m)
+{
     CachedTexture entry;
     entry.lastUsed = frame;
-    MadeSurface m = make();
     ++made;
     if (m.surface) {
         entry.width = m.surface->w;

@@ -50,6 +50,9 @@ public:
     // a renderer the entry keeps its surface instead (a cache is asked with or without, not both).
     const CachedTexture& Get(SDL_Renderer* renderer, const std::string& key, const std::function<MadeSurface()>& make);
     bool Contains(const std::string& key) const { return entries.contains(key); }
+    // Keeps `made` under `key` as if made by Get's maker (a cache asked without a renderer only);
+    // an entry already there stays and `made` is freed.
+    void Put(const std::string& key, MadeSurface made);
     // Counts `key` as drawn this frame, if it is kept.
     void Touch(const std::string& key);
 
@@ -67,6 +70,7 @@ public:
     int MadeCount() const { return made; }
 
 private:
+    const CachedTexture& Insert(SDL_Renderer* renderer, const std::string& key, MadeSurface m);
     void Forget();
     void Evict(const std::string& key);
 

@@ -141,3 +141,34 @@ TEST_F(SoftwareTargetTest, ASavedBackdropGivesTheFrameDrawnAfresh)
     }
     render.ReleaseResources();
 }
+
+// Made ahead, a frame's shapes come from workers: the frames before they are ready draw nothing
+// (a window holds its last picture), and the first frame drawn is the one drawn without waiting.
+TEST_F(SoftwareTargetTest, ShapesMadeAheadGiveTheFrameDrawnAtOnce)
+{
+    constexpr int W = 320, H = 240;
+    hk::World world;
+    hk::RenderSystem render;
+    hk::Scene& scene = world.CreateScene("S");
+    BuildScene(scene);
+    // Sizes no other test draws, so that nothing is in the caches yet; one larger than an image.
+    for (int i = 0; i < 12; ++i) scene.Find("Shape" + std::to_string(i))->GetComponent<hk::SpriteRenderer>()->size = {0.613f, 0.471f};
+    scene.Find("Shape3")->GetComponent<hk::SpriteRenderer>()->size = {35.0f, 0.3f};
+    render.SetRasteriseAhead(true);
+    render.RenderFrame(renderer, 1.0f);
+    EXPECT_TRUE(render.SkippedLastFrame()) << "nothing was made yet";
+    int frames = 1;
+    for (; render.SkippedLastFrame() && frames < hk::RenderSystem::MaxFramesWaited; ++frames) {
+        SDL_Delay(20);
+        render.RenderFrame(renderer, 1.0f);
+    }
+    ASSERT_FALSE(render.SkippedLastFrame());
+    EXPECT_LT(frames, hk::RenderSystem::MaxFramesWaited) << "the workers finished before the wait ran out";
+    const std::vector<uint32_t> ahead = ReadPixels(W, H);
+
+    hk::RenderSystem atOnce;
+    atOnce.RenderFrame(renderer, 1.0f);
+    EXPECT_FALSE(atOnce.SkippedLastFrame()) << "without making ahead a frame never waits";
+    EXPECT_TRUE(ahead == ReadPixels(W, H));
+    render.ReleaseResources();
+}
