@@ -153,6 +153,10 @@ bool Init(const Config& config, std::string& error)
         // never uses). It overrides SDL_VIDEODRIVER from the environment for the same reason.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // Its pads come from input scripts (SDL's virtual joystick); watching for plugged-in
+        // devices through udev and HIDAPI polled twice a frame, 5 % of a headless run.
+        SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
+        SDL_setenv("SDL_JOYSTICK_DISABLE_UDEV", "1", 0);
     }
     // The mouse is made a finger by the input layer itself; SDL's own synthesis would count a tap twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
