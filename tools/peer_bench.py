@@ -10,7 +10,8 @@ Without `love` the peer's column stays empty and only Hookling's own figures are
                       [--only start,play,menu,headless]
 
 Figures: start to first frame with a window (a first launch, and one with a data folder of an
-earlier launch, as every other windowed figure); peak memory over 10 s of play with a window and
+earlier launch, as the menu figures); peak memory over 10 s of play with a window (a new player's
+fresh data folder) and
 headless; CPU of a still main menu with a window over 10 s and from 10 to 20 s; headless play speed on one core (game seconds
 a wall second); frame work p99 and worst in windowed play; with --verify, `hookling verify` wall and
 CPU time on the given cores.
