@@ -104,6 +104,13 @@ ShapeDef SpriteRenderer::Def() const
     return d;
 }
 
+float SpriteRenderer::Reach() const
+{
+    float reach = size.Length() * 0.5f;
+    for (Vec2 p : points) reach = std::max(reach, p.Length());
+    return reach;
+}
+
 SpriteRenderer::SoftwareBlit SpriteRenderer::PlanSoftware(const DrawContext& ctx) const
 {
     SoftwareBlit b;
@@ -113,8 +120,7 @@ SpriteRenderer::SoftwareBlit SpriteRenderer::PlanSoftware(const DrawContext& ctx
     DrawPose pose = RenderPose(transform(), ctx.alpha);
     Vec2 scale{pose.scale.x * (flipX ? -1.0f : 1.0f), pose.scale.y * (flipY ? -1.0f : 1.0f)};
     Vec2 centre = pose.position + Rotate({offset.x * pose.scale.x, offset.y * pose.scale.y}, pose.rotation);
-    float reach = size.Length() * 0.5f;
-    for (Vec2 p : points) reach = std::max(reach, p.Length());
+    const float reach = Reach();
     const float grow = std::max(std::abs(scale.x), std::abs(scale.y));
     if (!ctx.MayShow(centre, reach * grow)) return b;
     b.def = Def();
@@ -132,8 +138,7 @@ bool SpriteRenderer::Tiled(const DrawContext& ctx, const SoftwareBlit& b, SDL_Po
 {
     if (!ctx.target || b.tint != Color{1, 1, 1, 1}) return false;
     // The reach bounds the turned shape: most shapes fit without measuring.
-    float reach = size.Length() * 0.5f;
-    for (Vec2 p : points) reach = std::max(reach, p.Length());
+    const float reach = Reach();
     const float grow = std::max(std::abs(b.pose.scale.x), std::abs(b.pose.scale.y));
     if (2.0f * reach * grow * ctx.pixelsPerUnit + 2 * PaddingPixels + 2 <= MaxShapeTexturePixels) return false;
     const ShapeImage measured = RasteriseShapePart(b.def, ctx.pixelsPerUnit, b.pose, ImagePart{}, ImagePart::All);
@@ -213,8 +218,7 @@ void SpriteRenderer::Draw(const DrawContext& ctx) const
     DrawPose pose = RenderPose(transform(), ctx.alpha);
     Vec2 scale{pose.scale.x * (flipX ? -1.0f : 1.0f), pose.scale.y * (flipY ? -1.0f : 1.0f)};
     Vec2 centre = pose.position + Rotate({offset.x * pose.scale.x, offset.y * pose.scale.y}, pose.rotation);
-    float reach = size.Length() * 0.5f;
-    for (Vec2 p : points) reach = std::max(reach, p.Length());
+    const float reach = Reach();
     if (!ctx.MayShow(centre, reach * std::max(std::abs(scale.x), std::abs(scale.y)))) return;
 
     // Accelerated: one texture per shape, turned and scaled by the GPU; enlarged shapes get a

@@ -48,6 +48,8 @@ private:
         Color tint;
     };
     SoftwareBlit PlanSoftware(const DrawContext& ctx) const;
+    // How far the shape reaches from its centre, in its own units before scaling.
+    float Reach() const;
     // Whether `b` is too big for one image and goes in tiles; `whole`: its image's pixels then.
     bool Tiled(const DrawContext& ctx, const SoftwareBlit& b, SDL_Point& whole) const;
 };
