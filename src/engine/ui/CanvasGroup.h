@@ -9,6 +9,8 @@
 #include "engine/core/Component.h"
 #include "engine/data/Registry.h"
 
+#include <span>
+
 namespace hk {
 
 class CanvasGroup : public Component {
@@ -32,6 +34,9 @@ public:
     // Whether the groups above and at `object` allow these (inactive or disabled groups do not count).
     static bool AllowsInteraction(const GameObject& object);
     static bool AllowsRaycasts(const GameObject& object);
+    // The same over groups gathered before: the first group of each object, from the object up.
+    static bool AllowsInteraction(std::span<const CanvasGroup* const> groups);
+    static bool AllowsRaycasts(std::span<const CanvasGroup* const> groups);
 };
 
 } // namespace hk

@@ -75,11 +75,7 @@ bool Selectable::IsInteractable() const
     if (!interactable || !IsActiveAndEnabled()) return false;
     // As CanvasGroup::AllowsInteraction and View::HiddenAbove, from the gathered lists.
     const Above& a = AboveNow();
-    for (const CanvasGroup* g : a.groups) {
-        if (!g->IsActiveAndEnabled()) continue;
-        if (!g->interactable) return false;
-        if (g->ignoreParentGroups) break;
-    }
+    if (!CanvasGroup::AllowsInteraction(a.groups)) return false;
     for (const View* v : a.views)
         if (v->IsHidden()) return false;
     return true;
@@ -90,13 +86,7 @@ bool Selectable::IsNavigable() const { return NavigableIfSeen() && !ClippedAway(
 bool Selectable::NavigableIfSeen() const
 {
     const RectTransform* rt = GetComponent<RectTransform>();
-    if (navigation == "none" || !IsInteractable() || !rt || !rt->LaidOut()) return false;
-    for (const CanvasGroup* g : AboveNow().groups) {
-        if (!g->IsActiveAndEnabled()) continue;
-        if (!g->blocksRaycasts) return false;
-        if (g->ignoreParentGroups) break;
-    }
-    return true;
+    return navigation != "none" && IsInteractable() && rt && rt->LaidOut() && CanvasGroup::AllowsRaycasts(AboveNow().groups);
 }
 
 bool Selectable::ClippedAway() const
