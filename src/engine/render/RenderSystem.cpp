@@ -150,16 +150,16 @@ bool RenderSystem::ReadyToDraw(SDL_Renderer* r, float alpha)
     SDL_Surface* target = SoftwareTarget(r);
     if (!rasteriseAhead || !target) return true;
     RasteriseAhead::Collect(r, target); // the frame drawn after covers every pixel
-    bool ready = true;
+    int64_t missing = 0;
     for (const Camera* cam : cameras) {
         SDL_Rect clip = PixelClip(cam->PixelRect());
         if (clip.w <= 0 || clip.h <= 0) continue;
         const DrawContext ctx = Context(r, *cam, alpha, true);
         for (const Renderable* item : sorted) {
-            if (cam->cullingMask.Contains(item->gameObject().Layer())) ready &= item->PrepareAhead(ctx);
+            if (cam->cullingMask.Contains(item->gameObject().Layer())) missing += item->PrepareAhead(ctx);
         }
     }
-    if (ready || framesWaited >= MaxFramesWaited) {
+    if (missing < MinPixelsToWait || framesWaited >= MaxFramesWaited) {
         framesWaited = 0;
         return true;
     }

@@ -54,8 +54,11 @@ public:
     void SetHoldNoiseWhenStill(bool on) { holdNoiseWhenStill = on; }
 
     // A window's frames wait (up to MaxFramesWaited) for the shapes they draw to be rasterised on
-    // workers, holding the last picture meanwhile, in place of one long frame that makes them all.
+    // workers, holding the last picture meanwhile, in place of one long frame that makes them all
+    // (a level's start). Less than MinPixelsToWait missing (a ball turned to a new angle) is made
+    // at once as it is drawn, so that moving things never hold the picture.
     static constexpr int MaxFramesWaited = 30;
+    static constexpr int64_t MinPixelsToWait = 160 * 1024;
     void SetRasteriseAhead(bool on) { rasteriseAhead = on; }
     // The last frame drew nothing while its shapes were being made: it must not be shown.
     bool SkippedLastFrame() const { return skippedLastFrame; }

@@ -58,8 +58,9 @@ public:
     // A signature of what Draw would put on the screen now: the same signature, the same pixels
     // over the same picture. 0: not known (a renderer that cannot tell is drawn every frame).
     virtual uint64_t StillSignature(const DrawContext&) const { return 0; }
-    // Asks for what Draw will need to be made ahead (RasteriseAhead); false while it is not ready.
-    virtual bool PrepareAhead(const DrawContext&) const { return true; }
+    // Asks for what Draw will need to be made ahead (RasteriseAhead); the pixels of it still being
+    // made (at most), 0 when it is ready.
+    virtual int64_t PrepareAhead(const DrawContext&) const { return 0; }
 
     // Position of sortingLayer among the project's layers; unknown names sort as the first layer
     // (and are reported once).

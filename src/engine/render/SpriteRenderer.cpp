@@ -162,20 +162,28 @@ uint64_t SpriteRenderer::StillSignature(const DrawContext& ctx) const
     return SignatureOf(h, &b.tint, sizeof(b.tint));
 }
 
-bool SpriteRenderer::PrepareAhead(const DrawContext& ctx) const
+int64_t SpriteRenderer::PrepareAhead(const DrawContext& ctx) const
 {
-    if (!ctx.software || !ctx.target) return true;
+    if (!ctx.software || !ctx.target) return 0;
     const SoftwareBlit b = PlanSoftware(ctx);
-    if (!b.shows || b.tint != Color{1, 1, 1, 1}) return true; // tinted: a texture, made when drawn
+    if (!b.shows || b.tint != Color{1, 1, 1, 1}) return 0; // tinted: a texture, made when drawn
     const std::string key = ShapeCache::Key(b.def, ctx.pixelsPerUnit, b.pose);
     SDL_Point whole{};
-    if (!Tiled(ctx, b, whole)) return RasteriseAhead::Ensure(key, b.def, ctx.pixelsPerUnit, b.pose, ImagePart::Whole, MaxShapeTexturePixels);
-    bool ready = true;
+    if (!Tiled(ctx, b, whole)) {
+        if (RasteriseAhead::Ensure(key, b.def, ctx.pixelsPerUnit, b.pose, ImagePart::Whole, MaxShapeTexturePixels)) return 0;
+        // The reach bounds the image.
+        const float side = std::min(2.0f * Reach() * std::max(std::abs(b.pose.scale.x), std::abs(b.pose.scale.y)) * ctx.pixelsPerUnit,
+                                    static_cast<float>(MaxShapeTexturePixels)) + 2 * PaddingPixels;
+        return static_cast<int64_t>(side * side);
+    }
+    int64_t missing = 0;
     ForEachTileShown(ctx, b.at, whole, [&](int column, int row, SDL_Point) {
         const ImagePart part{column * ShapeCache::TilePixels, row * ShapeCache::TilePixels, ShapeCache::TilePixels, ShapeCache::TilePixels};
-        ready &= RasteriseAhead::Ensure(ShapeCache::TileKey(key, column, row), b.def, ctx.pixelsPerUnit, b.pose, part, ImagePart::All);
+        if (!RasteriseAhead::Ensure(ShapeCache::TileKey(key, column, row), b.def, ctx.pixelsPerUnit, b.pose, part, ImagePart::All)) {
+            missing += int64_t{ShapeCache::TilePixels} * ShapeCache::TilePixels;
+        }
     });
-    return ready;
+    return missing;
 }
 
 void SpriteRenderer::Draw(const DrawContext& ctx) const

@@ -36,7 +36,7 @@ public:
     ShapeDef Def() const;
     void Draw(const DrawContext& ctx) const override;
     uint64_t StillSignature(const DrawContext& ctx) const override;
-    bool PrepareAhead(const DrawContext& ctx) const override;
+    int64_t PrepareAhead(const DrawContext& ctx) const override;
 
 private:
     // What the software renderer puts on the screen for this sprite now.

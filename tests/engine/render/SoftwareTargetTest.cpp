@@ -142,8 +142,9 @@ TEST_F(SoftwareTargetTest, ASavedBackdropGivesTheFrameDrawnAfresh)
     render.ReleaseResources();
 }
 
-// Made ahead, a frame's shapes come from workers: the frames before they are ready draw nothing
+// Made ahead, a frame's shapes come from workers: while many are missing the frames draw nothing
 // (a window holds its last picture), and the first frame drawn is the one drawn without waiting.
+// A little missing (one shape turned to a new angle) is made at once: moving things never wait.
 TEST_F(SoftwareTargetTest, ShapesMadeAheadGiveTheFrameDrawnAtOnce)
 {
     constexpr int W = 320, H = 240;
@@ -152,7 +153,7 @@ TEST_F(SoftwareTargetTest, ShapesMadeAheadGiveTheFrameDrawnAtOnce)
     hk::Scene& scene = world.CreateScene("S");
     BuildScene(scene);
     // Sizes no other test draws, so that nothing is in the caches yet; one larger than an image.
-    for (int i = 0; i < 12; ++i) scene.Find("Shape" + std::to_string(i))->GetComponent<hk::SpriteRenderer>()->size = {0.613f, 0.471f};
+    for (int i = 0; i < 12; ++i) scene.Find("Shape" + std::to_string(i))->GetComponent<hk::SpriteRenderer>()->size = {1.213f, 1.071f};
     scene.Find("Shape3")->GetComponent<hk::SpriteRenderer>()->size = {35.0f, 0.3f};
     render.SetRasteriseAhead(true);
     render.RenderFrame(renderer, 1.0f);
@@ -170,5 +171,9 @@ TEST_F(SoftwareTargetTest, ShapesMadeAheadGiveTheFrameDrawnAtOnce)
     atOnce.RenderFrame(renderer, 1.0f);
     EXPECT_FALSE(atOnce.SkippedLastFrame()) << "without making ahead a frame never waits";
     EXPECT_TRUE(ahead == ReadPixels(W, H));
+
+    scene.Find("Shape1")->transform.localRotation = 101.0f;
+    render.RenderFrame(renderer, 1.0f);
+    EXPECT_FALSE(render.SkippedLastFrame()) << "one shape in a new pose is drawn at once";
     render.ReleaseResources();
 }
