@@ -47,7 +47,6 @@ void LevelButtonsScroll::Awake()
         spacing = std::max(spacing, 0.0f);
         maxVisibleCards = std::max(maxVisibleCards, 1);
     }
-    BuildButtons();
     // A notch of the mouse wheel moves one card: a smaller step would settle back where it was.
     if (scrollRect) scrollRect->scrollSensitivity = Pitch() / ScrollRect::WheelStep;
     const int32_t levels = std::max(LevelsManager::MaxLevel(), 1);
@@ -68,18 +67,20 @@ void LevelButtonsScroll::OnDestroy()
     if (instance == this) instance = nullptr;
 }
 
-// One card per level of the play order, named after its scene, in play order.
-void LevelButtonsScroll::BuildButtons()
+// One card per level of the play order, named after its scene, in play order: the next `count`
+// of them (all that are left when negative); the strip is laid out once the last one is made.
+void LevelButtonsScroll::BuildButtons(int32_t count)
 {
+    if (built) return;
     if (!contentTransform || !LevelsManager::instance) {
         Log::Error("Object '" + gameObject().name + "': LevelButtonsScroll needs its contentTransform and the level catalogue");
+        built = true;
         return;
     }
-    std::vector<int32_t> scenes;
-    cardCount = LevelsManager::MaxLevel();
-    for (int32_t level = 1; level <= cardCount; ++level) {
+    const int32_t levels = LevelsManager::MaxLevel();
+    for (; nextCardLevel <= levels && count != 0; ++nextCardLevel, --count) {
+        const int32_t level = nextCardLevel;
         const int32_t scene = LevelsManager::GetLevelScene(level);
-        scenes.push_back(scene);
         nlohmann::json card = {
             {"prefab", buttonPrefab},
             {"name", "LevelButton" + std::to_string(scene)},
@@ -92,6 +93,11 @@ void LevelButtonsScroll::BuildButtons()
         }
         cards.push_back(made->GetComponent<RectTransform>());
     }
+    if (nextCardLevel <= levels) return;
+    built = true;
+    cardCount = levels;
+    std::vector<int32_t> scenes;
+    for (int32_t level = 1; level <= cardCount; ++level) scenes.push_back(LevelsManager::GetLevelScene(level));
     contentTransform->ApplyAnchorPreset("left");
     contentTransform->pivot = {0.0f, 0.5f};
     contentTransform->sizeDelta.x = static_cast<float>(cardCount) * Pitch();
@@ -166,6 +172,7 @@ void LevelButtonsScroll::SetScrollValue()
 
 void LevelButtonsScroll::OnMainMenuShowStarted()
 {
+    BuildButtons(-1); // what the frames before have not made yet
     SetScrollValue();
     // A hidden menu is not laid out: until the strip has been placed once at its new size, the
     // scroll view would clamp the position against the old one, so it is set again after it.
@@ -217,6 +224,10 @@ void LevelButtonsScroll::Settle()
 
 void LevelButtonsScroll::LateUpdate()
 {
+    // The cards are made a few a frame from the second frame on, not with the scene: a launch
+    // goes to its level first, and its first frame waited for over a hundred prefab instances
+    // that nobody sees before the menu opens (which makes any that are left at once).
+    if (!built && ++lateUpdates > 1) BuildButtons(CardsPerFrame);
     FitViewport();
     if (centreAgain) {
         SetScrollValue();

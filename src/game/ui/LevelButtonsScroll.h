@@ -33,6 +33,7 @@ public:
     static constexpr float SnapSpeed = 120.0f;   // canvas units a second under which the strip settles on a card
     static constexpr float SnapRate = 14.0f;     // per second: how quickly it settles
     static constexpr double ShownBudgetMs = 4.0;  // picture work a frame while the menu is in sight
+    static constexpr int32_t CardsPerFrame = 8;   // cards made a frame before the menu first shows
 
     RectTransform* contentTransform = nullptr; // the cards' parent
     std::string buttonPrefab = "LevelButton";
@@ -60,7 +61,7 @@ public:
     void LateUpdate() override;
 
 private:
-    void BuildButtons();
+    void BuildButtons(int32_t count);
     // Sizes the viewport to the odd number of whole cards the screen has room for.
     void FitViewport();
     void PlaceCards();
@@ -71,6 +72,9 @@ private:
     ScrollRect* scrollRect = nullptr;
     View* menuView = nullptr;
     std::unique_ptr<LevelPictureCache> pictures;
+    bool built = false;          // every card made and the strip laid out
+    int32_t nextCardLevel = 1;   // the level whose card is made next
+    uint64_t lateUpdates = 0;
     float prevScrollValue = 0.0f;
     float tickScrollValueDelta = 0.0f;
     int32_t visibleCards = 5;
