@@ -94,8 +94,9 @@ CommandLine ParseCommandLine(int argc, char** argv)
     app.add_option("--device", o.deviceProfile, "Device profile (JSON)")->check(CLI::ExistingFile);
     app.add_option("--window", window, "Window size WxH");
     app.add_option("--renderer", o.renderer,
-                   "A window's renderer: auto (accelerated unless its OpenGL rasterises in software; decided once, "
-                   "kept in the data folder), software or accelerated")
+                   "A window's renderer: auto (accelerated unless its OpenGL rasterises in software, known without "
+                   "loading OpenGL where no GPU device exists; decided once, kept in the data folder), software or "
+                   "accelerated")
         ->check(CLI::IsMember({"auto", "software", "accelerated"}));
     app.add_option("--remote-config", o.remoteConfig, "Remote settings: an http(s) or file URL, or an absolute path");
     app.add_option("--seed", o.seed, "Seed of the shared random generator (replays, tests, verify)");
