@@ -347,7 +347,10 @@ TEST(ServicesGame, TheAttributionKeyLeavesOnlyAsAHeaderAndNeverFollowsARedirect)
     // Level 2 is made achievement A, so the attribution service has an event to send.
     std::string config = hk::test::WriteFile(data, "rc.json", R"({"LevelAchievementA": 2})");
     std::string script = Delayed(data, "Level2.input", 8.0);
-    auto run = RunHookling({"--headless", "--seconds", "16", "--trace", "--data-dir", data, "--device", device,
+    // A headless game's clock runs hundreds of times ahead of the wall clock, and quitting cancels
+    // transfers still on their threads: the run goes on long after the level is passed so the refused
+    // send has really been made by the time the game quits.
+    auto run = RunHookling({"--headless", "--seconds", "60", "--trace", "--data-dir", data, "--device", device,
                             "--remote-config", config, "--open-level", "2", "--input", script,
                             "--analytics-endpoint", endpoint.Url("/events")},
                            {std::string(hk::Endpoints::AttributionSdkKeyVariable) + "=" + key});
