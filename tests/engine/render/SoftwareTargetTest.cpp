@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/RasteriseAhead.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/render/SpriteRenderer.h"
@@ -158,13 +159,15 @@ TEST_F(SoftwareTargetTest, ShapesMadeAheadGiveTheFrameDrawnAtOnce)
     render.SetRasteriseAhead(true);
     render.RenderFrame(renderer, 1.0f);
     EXPECT_TRUE(render.SkippedLastFrame()) << "nothing was made yet";
-    int frames = 1;
-    for (; render.SkippedLastFrame() && frames < hk::RenderSystem::MaxFramesWaited; ++frames) {
-        SDL_Delay(20);
-        render.RenderFrame(renderer, 1.0f);
+    // The workers' pace is the machine's (slow under sanitizers): wait for them, not for a number
+    // of frames, so that the frame below is the first one with everything made ahead.
+    for (int waited = 0; hk::RasteriseAhead::Pending() > 0 && waited < 30000; waited += 5) {
+        SDL_Delay(5);
+        hk::RasteriseAhead::Collect();
     }
-    ASSERT_FALSE(render.SkippedLastFrame());
-    EXPECT_LT(frames, hk::RenderSystem::MaxFramesWaited) << "the workers finished before the wait ran out";
+    ASSERT_EQ(hk::RasteriseAhead::Pending(), 0) << "the workers never finished";
+    render.RenderFrame(renderer, 1.0f);
+    ASSERT_FALSE(render.SkippedLastFrame()) << "with everything made the frame is drawn";
     const std::vector<uint32_t> ahead = ReadPixels(W, H);
 
     hk::RenderSystem atOnce;
