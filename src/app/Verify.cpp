@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <cstdio>
 #include <filesystem>
@@ -134,6 +135,19 @@ std::vector<char*>& ChildEnvironment()
     return env;
 }
 
+// A replay's data folder lives only as long as its game, yet the game saves into it durably (each
+// save synced to disk, a dozen a replay). Kept in memory, on /dev/shm, those syncs cost nothing;
+// a TMPDIR the user set is still obeyed.
+const fs::path& ReplayDataRoot()
+{
+    static const fs::path root = [] {
+        const char* tmp = std::getenv("TMPDIR");
+        if ((!tmp || !*tmp) && access("/dev/shm", W_OK | X_OK) == 0 && fs::is_directory("/dev/shm")) return fs::path("/dev/shm");
+        return fs::temp_directory_path();
+    }();
+    return root;
+}
+
 // The replay's own game, in a child forked from the verifier: the verifier is this very binary
 // with every shared library already loaded and relocated, which is most of what a fresh process
 // spends before its first frame. The verifier has opened no SDL subsystem and started no game
@@ -167,7 +181,7 @@ void Replay(const std::string& self, Job& job, bool forked)
         job.why = "scene " + std::to_string(job.scene) + " is not in the play order";
         return;
     }
-    std::string data = (fs::temp_directory_path() / ("hookling-verify-" + std::to_string(::getpid()) + "-" +
+    std::string data = (ReplayDataRoot() / ("hookling-verify-" + std::to_string(::getpid()) + "-" +
                                                      std::to_string(job.scene) + "-" + job.shape->tag)).string();
     fs::remove_all(data);
     fs::create_directories(data);
@@ -353,6 +367,7 @@ int RunVerify(const std::string& self, const std::vector<std::string>& scenes, c
 
     auto started = std::chrono::steady_clock::now();
     ChildEnvironment();
+    ReplayDataRoot();
     // The saved progress's key is a slow derivation from a fixed phrase, remembered once made: made
     // here, every forked replay inherits it instead of spending its own 8 MiB Argon2 pass.
     try {
