@@ -69,6 +69,9 @@ public:
         for (Finished& f : taken) {
             requested.erase(f.key);
             ShapeCache::SurfaceCache().Put(f.key, ShapeCache::SurfaceFromImage(f.image));
+            // A level's start brings a batch of images at once: let each go as soon as it is
+            // copied, or all of them stand beside their surfaces and SDL's coding of them.
+            f.image = ShapeImage{};
             const CachedTexture& made = ShapeCache::SurfaceCache().Get(nullptr, f.key, [] { return MadeSurface{}; });
             if (renderer && target && made.surface) {
                 SDL_RenderFlush(renderer);

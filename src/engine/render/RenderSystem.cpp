@@ -218,10 +218,16 @@ void RenderSystem::AfterUpdate()
     cachesAdvanced = false;
 }
 
+namespace {
+constexpr uint64_t ShapeMaxIdleFrames = 120;
+}
+
 void RenderSystem::EndCacheFrame()
 {
-    ShapeCache::Cache().EndFrame();
-    ShapeCache::SurfaceCache().EndFrame();
+    // A shape is cached at each pose it turns through: a pose left for two seconds is seldom
+    // shown again soon, and keeping every one for the default ten piles up tens of megabytes.
+    ShapeCache::Cache().EndFrame(ShapeMaxIdleFrames);
+    ShapeCache::SurfaceCache().EndFrame(ShapeMaxIdleFrames);
     TextCache::Cache().EndFrame();
     cachesAdvanced = true;
 }
