@@ -157,7 +157,7 @@ AudioContentStats LoadAudioContent(const fs::path& audioDir)
         Audio::AddBus(bus["name"].get<std::string>(), bus.value("volume", 1.0f));
     }
 
-    PreparedAudio sounds = TakeOrPrepare(audioDir, Audio::SampleRate(), Audio::IsOpen());
+    PreparedAudio sounds = TakeOrPrepare(audioDir, Audio::SampleRate(), Audio::IsOpen() || Audio::Opening());
     const std::vector<SoundRecipe>& recipes = sounds.recipes;
     std::vector<std::vector<AudioClip>>& rendered = sounds.clips;
     for (const SoundRecipe& recipe : recipes)

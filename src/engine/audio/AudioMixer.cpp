@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <optional>
 #include <cmath>
 #include <deque>
 #include <random>
@@ -177,45 +180,97 @@ bool PlaysToNobody(bool headless)
     return driver ? SDL_strcasecmp(driver, "dummy") == 0 : headless;
 }
 
-bool Open(const DeviceDef& def)
+namespace {
+
+// What opening SDL's side of the device came to.
+struct DeviceOpening {
+    bool subsystemUp = false;
+    bool opened = false;
+    std::string error;
+};
+
+// SDL's audio subsystem and device, touching none of the mixer's own state: BeginOpen runs it on a
+// worker while the main thread starts the game.
+DeviceOpening OpenSdlDevice(const DeviceDef& def, bool subsystemUp)
 {
-    if (g.open)
-        return true;
-    g.def = def;
-    if (!g.subsystemUp && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (!g.failureLogged)
-            Log::Warn(Str("Audio: no sound device (", SDL_GetError(), "); the game runs silently"));
-        g.failureLogged = true;
-        return false;
+    DeviceOpening r;
+    r.subsystemUp = subsystemUp;
+    if (!subsystemUp && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        r.error = SDL_GetError();
+        return r;
     }
-    g.subsystemUp = true;
+    r.subsystemUp = true;
     Mix_Init(MIX_INIT_MID);
     // No format changes allowed: SDL converts, so clips are always 16-bit stereo at our rate.
     if (Mix_OpenAudioDevice(def.sampleRate, AUDIO_S16SYS, OutputChannels, def.chunkFrames, nullptr, 0) != 0) {
-        if (!g.failureLogged)
-            Log::Warn(Str("Audio: no sound device (", Mix_GetError(), "); the game runs silently"));
-        g.failureLogged = true;
+        r.error = Mix_GetError();
         Mix_Quit();
         // The subsystem stays up until Close: quitting it waits for SDL's device watcher (ALSA's
         // wakes every 100 ms), which held up the start of a game on a machine without sound.
+        return r;
+    }
+    r.opened = true;
+    return r;
+}
+
+std::optional<std::future<DeviceOpening>> opening;
+
+bool FinishOpen(DeviceOpening r)
+{
+    g.subsystemUp = r.subsystemUp;
+    if (!r.opened) {
+        if (!g.failureLogged)
+            Log::Warn(Str("Audio: no sound device (", r.error, "); the game runs silently"));
+        g.failureLogged = true;
         return false;
     }
     g.open = true;
     mixedFrames = 0;
     bufferFrames = 0;
-    g.channels.assign(size_t(std::max(1, def.mixChannels)), ChannelState{});
+    g.channels.assign(size_t(std::max(1, g.def.mixChannels)), ChannelState{});
     Mix_AllocateChannels(int(g.channels.size()));
     observerSlots[observerSlot] = {};
     Mix_SetPostMix(CountMixed, &observerSlots[observerSlot]);
     for (SoundGroup& s : g.groups)
         MakeChunks(s);
     ApplyChannelVolumes();
-    detail::MusicOpen(def);
+    detail::MusicOpen(g.def);
     return true;
 }
 
+bool FinishPendingOpen()
+{
+    std::future<DeviceOpening> pending = std::move(*opening);
+    opening.reset();
+    return FinishOpen(pending.get());
+}
+
+} // namespace
+
+bool Open(const DeviceDef& def)
+{
+    if (opening)
+        return FinishPendingOpen();
+    if (g.open)
+        return true;
+    g.def = def;
+    return FinishOpen(OpenSdlDevice(def, g.subsystemUp));
+}
+
+void BeginOpen(const DeviceDef& def)
+{
+    if (g.open || opening)
+        return;
+    g.def = def;
+    opening = std::async(std::launch::async, [def, up = g.subsystemUp] { return OpenSdlDevice(def, up); });
+}
+
+bool Opening() { return opening.has_value(); }
+
 void Close()
 {
+    if (opening)
+        FinishPendingOpen();
     detail::MusicClose();
     if (g.open) {
         Mix_HaltChannel(-1);
@@ -264,7 +319,12 @@ void SetMixObserver(MixObserver fn, void* user)
     observerSlot = next;
 }
 
-void Update() { detail::MusicUpdate(); }
+void Update()
+{
+    if (opening && opening->wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        FinishPendingOpen();
+    detail::MusicUpdate();
+}
 
 void AddBus(std::string_view name, float volume)
 {

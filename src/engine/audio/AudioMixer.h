@@ -1,5 +1,5 @@
 // The audio manager's sound side: the output device, buses, named sound groups and their one-shots.
-// Music playlists live in MusicPlayer.h. Everything runs on the main thread.
+// Music playlists live in MusicPlayer.h. Everything runs on the main thread but BeginOpen's device search.
 //
 // The device is optional: when SDL audio cannot open, Open logs once and returns false, and every
 // call below still keeps its bookkeeping (names, volumes, the trace) but plays nothing.
@@ -26,6 +26,12 @@ struct DeviceDef {
 
 // Opens the output device. False when there is none (logged once); the game then runs silently.
 bool Open(const DeviceDef& def = {});
+// Looks for the device on a worker: SDL probes the sound servers and drivers in turn (PulseAudio,
+// then ALSA, some 16 ms where there is none), which would otherwise come before the first frame.
+// Load the content meanwhile; the device opens (or the failure is logged) at the Update that finds
+// the worker done, and Open or Close waits for it. Until then the game plays silently.
+void BeginOpen(const DeviceDef& def = {});
+bool Opening();                   // BeginOpen's worker not yet taken in
 // Stops everything, frees every clip, bus, group and playlist, and closes the device.
 void Close();
 bool IsOpen();

@@ -19,7 +19,7 @@ AudioSystem::AudioSystem()
     if (Audio::PlaysToNobody())
         Log::Info("Audio: SDL's dummy driver plays to nobody; the game runs silently");
     else
-        Audio::Open();
+        Audio::BeginOpen();
     const Uint64 start = SDL_GetPerformanceCounter();
     try {
         const AudioContentStats stats = LoadAudioContent(Content::Path("audio"));

@@ -10,7 +10,8 @@ namespace hk {
 
 class AudioSystem : public EngineSystem {
 public:
-    // Opens the device (or goes silent, logged) and loads the audio content, logging any mistake in it.
+    // Starts opening the device on a worker (see Audio::BeginOpen) and loads the audio content,
+    // logging any mistake in it.
     AudioSystem();
     ~AudioSystem() override;
 
