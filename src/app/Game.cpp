@@ -124,7 +124,10 @@ int RunGame(const LaunchOptions& options)
 
     // Sounds and music are pure functions of their files: made while the window opens. So is the
     // saved progress's key (a deliberately slow derivation, kept for the store to take).
-    BeginAudioPreparation(Content::Path("audio"), Audio::DeviceDef{}.sampleRate, !Audio::PlaysToNobody(options.headless));
+    // A window's sounds are made after its first frame (AudioSystem): on few cores their synthesis
+    // beside start-up held that frame up as long as it took.
+    BeginAudioPreparation(Content::Path("audio"), Audio::DeviceDef{}.sampleRate,
+                          options.headless && !Audio::PlaysToNobody(options.headless));
     std::future<void> prefsKeyAhead = std::async(std::launch::async, [] {
         try {
             DerivePrefsKey(DefaultPrefsPassPhrase);

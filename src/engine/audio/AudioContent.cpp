@@ -86,6 +86,14 @@ std::vector<std::vector<AudioClip>> RenderAll(const std::vector<SoundRecipe>& re
     return clips;
 }
 
+std::vector<SoundRecipe> ReadRecipes(const fs::path& audioDir)
+{
+    std::vector<SoundRecipe> recipes;
+    for (const fs::path& file : JsonFiles(audioDir / "sounds"))
+        recipes.push_back(ParseSoundRecipe(ReadJson(file), file.stem().string(), Relative(file, audioDir)));
+    return recipes;
+}
+
 struct PreparedAudio {
     std::vector<SoundRecipe> recipes;
     std::vector<std::vector<AudioClip>> clips;
@@ -96,8 +104,7 @@ struct PreparedAudio {
 PreparedAudio PrepareAudio(const fs::path& audioDir, int rate, bool synthesise)
 {
     PreparedAudio out;
-    for (const fs::path& file : JsonFiles(audioDir / "sounds"))
-        out.recipes.push_back(ParseSoundRecipe(ReadJson(file), file.stem().string(), Relative(file, audioDir)));
+    out.recipes = ReadRecipes(audioDir);
     if (synthesise)
         out.clips = RenderAll(out.recipes, rate);
     else
@@ -157,7 +164,7 @@ AudioContentStats LoadAudioContent(const fs::path& audioDir)
         Audio::AddBus(bus["name"].get<std::string>(), bus.value("volume", 1.0f));
     }
 
-    PreparedAudio sounds = TakeOrPrepare(audioDir, Audio::SampleRate(), Audio::IsOpen() || Audio::Opening());
+    PreparedAudio sounds = TakeOrPrepare(audioDir, Audio::SampleRate(), Audio::IsOpen());
     const std::vector<SoundRecipe>& recipes = sounds.recipes;
     std::vector<std::vector<AudioClip>>& rendered = sounds.clips;
     for (const SoundRecipe& recipe : recipes)
@@ -203,6 +210,18 @@ AudioContentStats LoadAudioContent(const fs::path& audioDir)
         Audio::AddPlaylist(std::move(playlist));
     }
     return stats;
+}
+
+std::future<std::vector<Audio::SoundGroupDef>> BeginSoundSynthesis(const fs::path& audioDir, int sampleRate)
+{
+    return std::async(std::launch::async, [audioDir, sampleRate] {
+        const std::vector<SoundRecipe> recipes = ReadRecipes(audioDir);
+        std::vector<std::vector<AudioClip>> clips = RenderAll(recipes, sampleRate);
+        std::vector<Audio::SoundGroupDef> groups;
+        for (size_t i = 0; i < recipes.size(); ++i)
+            groups.push_back({recipes[i].name, recipes[i].bus, recipes[i].volume, std::move(clips[i])});
+        return groups;
+    });
 }
 
 } // namespace hk

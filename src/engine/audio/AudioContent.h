@@ -7,7 +7,11 @@
 //   music/Y.json   the score of track Y (Score.h)
 #pragma once
 
+#include "engine/audio/AudioMixer.h"
+
 #include <filesystem>
+#include <future>
+#include <vector>
 
 namespace hk {
 
@@ -28,5 +32,11 @@ AudioContentStats LoadAudioContent(const std::filesystem::path& audioDir);
 // need be), with the same errors; a load of anything else does the work itself. Without `synthesise`
 // (the game will open no device) the clips are left empty.
 void BeginAudioPreparation(const std::filesystem::path& audioDir, int sampleRate, bool synthesise = true);
+
+// The sound groups of `audioDir` with their clips synthesised at `sampleRate`, made on workers. A
+// game that loads its content before opening the device (the clips left empty) shows its first
+// frames meanwhile and hands these to Audio::AddSoundGroup when they are done. The future throws
+// what LoadAudioContent would have.
+std::future<std::vector<Audio::SoundGroupDef>> BeginSoundSynthesis(const std::filesystem::path& audioDir, int sampleRate);
 
 } // namespace hk

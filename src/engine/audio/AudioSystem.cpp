@@ -6,9 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/data/Content.h"
+#include "engine/platform/Platform.h"
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -18,8 +20,10 @@ AudioSystem::AudioSystem()
 {
     if (Audio::PlaysToNobody())
         Log::Info("Audio: SDL's dummy driver plays to nobody; the game runs silently");
+    else if (Platform::IsHeadless())
+        Audio::Open(); // its game time outruns the clock: sounds made later would miss its start
     else
-        Audio::BeginOpen();
+        openLate = true;
     const Uint64 start = SDL_GetPerformanceCounter();
     try {
         const AudioContentStats stats = LoadAudioContent(Content::Path("audio"));
@@ -32,8 +36,29 @@ AudioSystem::AudioSystem()
     }
 }
 
-AudioSystem::~AudioSystem() { Audio::Close(); }
+AudioSystem::~AudioSystem()
+{
+    if (sounds.valid())
+        sounds.wait();
+    Audio::Close();
+}
 
-void AudioSystem::AfterUpdate() { Audio::Update(); }
+void AudioSystem::AfterUpdate()
+{
+    // The first update comes before the first frame is drawn, the second after it is shown.
+    if (openLate && ++updates == 2)
+        sounds = BeginSoundSynthesis(Content::Path("audio"), Audio::SampleRate());
+    if (sounds.valid() && sounds.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        try {
+            for (Audio::SoundGroupDef& group : sounds.get())
+                Audio::AddSoundGroup(std::move(group));
+        } catch (const std::exception& e) {
+            Log::Error(Str("Audio: ", e.what()));
+        }
+        // Only now: an open device would make its chunks of the empty clips, which cannot play.
+        Audio::BeginOpen();
+    }
+    Audio::Update();
+}
 
 } // namespace hk
