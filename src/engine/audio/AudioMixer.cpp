@@ -265,8 +265,6 @@ void BeginOpen(const DeviceDef& def)
     opening = std::async(std::launch::async, [def, up = g.subsystemUp] { return OpenSdlDevice(def, up); });
 }
 
-bool Opening() { return opening.has_value(); }
-
 void Close()
 {
     if (opening)

@@ -28,10 +28,9 @@ struct DeviceDef {
 bool Open(const DeviceDef& def = {});
 // Looks for the device on a worker: SDL probes the sound servers and drivers in turn (PulseAudio,
 // then ALSA, some 16 ms where there is none), which would otherwise come before the first frame.
-// Load the content meanwhile; the device opens (or the failure is logged) at the Update that finds
-// the worker done, and Open or Close waits for it. Until then the game plays silently.
+// The device opens (or the failure is logged) at the Update that finds the worker done; Open or
+// Close waits for it. Until then the game plays silently.
 void BeginOpen(const DeviceDef& def = {});
-bool Opening();                   // BeginOpen's worker not yet taken in
 // Stops everything, frees every clip, bus, group and playlist, and closes the device.
 void Close();
 bool IsOpen();

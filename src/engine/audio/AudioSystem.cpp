@@ -46,17 +46,17 @@ AudioSystem::~AudioSystem()
 void AudioSystem::AfterUpdate()
 {
     // The first update comes before the first frame is drawn, the second after it is shown.
-    if (openLate && ++updates == 2)
+    if (openLate && updates < 2 && ++updates == 2)
         sounds = BeginSoundSynthesis(Content::Path("audio"), Audio::SampleRate());
     if (sounds.valid() && sounds.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
         try {
             for (Audio::SoundGroupDef& group : sounds.get())
                 Audio::AddSoundGroup(std::move(group));
+            // Only now: an open device would make its chunks of the empty clips, which cannot play.
+            Audio::BeginOpen();
         } catch (const std::exception& e) {
-            Log::Error(Str("Audio: ", e.what()));
+            Log::Error(Str("Audio: ", e.what(), "; the game runs silently"));
         }
-        // Only now: an open device would make its chunks of the empty clips, which cannot play.
-        Audio::BeginOpen();
     }
     Audio::Update();
 }
