@@ -219,16 +219,16 @@ void RenderSystem::AfterUpdate()
 }
 
 namespace {
-constexpr uint64_t ShapeMaxIdleFrames = 120;
+constexpr uint64_t DrawnMaxIdleFrames = 120;
 }
 
 void RenderSystem::EndCacheFrame()
 {
-    // A shape is cached at each pose it turns through: a pose left for two seconds is seldom
-    // shown again soon, and keeping every one for the default ten piles up tens of megabytes.
-    ShapeCache::Cache().EndFrame(ShapeMaxIdleFrames);
-    ShapeCache::SurfaceCache().EndFrame(ShapeMaxIdleFrames);
-    TextCache::Cache().EndFrame();
+    // A shape is cached at each pose it turns through and a text at each value it shows: one left
+    // for two seconds is seldom shown again soon, so it need not be kept the default ten.
+    ShapeCache::Cache().EndFrame(DrawnMaxIdleFrames);
+    ShapeCache::SurfaceCache().EndFrame(DrawnMaxIdleFrames);
+    TextCache::Cache().EndFrame(DrawnMaxIdleFrames);
     cachesAdvanced = true;
 }
 
