@@ -162,9 +162,12 @@ const fs::path& ReplayDataRoot()
     // The other replays' pipes stay theirs: a write end kept here would hold off their end of file.
     close_range(3, ~0U, 0);
     environ = ChildEnvironment().data();
-    // An exception still ends the game as it would a fresh one: in std::terminate, by SIGABRT.
-    CommandLine cl = ParseCommandLine(static_cast<int>(argv.size()) - 1, argv.data());
-    int status = cl.exitNow ? cl.exitStatus : RunGame(cl.launch);
+    int status = 1;
+    try {
+        CommandLine cl = ParseCommandLine(static_cast<int>(argv.size()) - 1, argv.data());
+        status = cl.exitNow ? cl.exitStatus : RunGame(cl.launch);
+    } catch (...) {
+    }
     std::cout.flush();
     std::fflush(nullptr);
     _exit(status);
