@@ -7,8 +7,6 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "engine/data/Content.h"
-#include "engine/prefs/PrefsCipher.h"
-#include "engine/prefs/PrefsStore.h"
 #include "engine/platform/UsableCores.h"
 
 #include <algorithm>
@@ -368,13 +366,6 @@ int RunVerify(const std::string& self, const std::vector<std::string>& scenes, c
     auto started = std::chrono::steady_clock::now();
     ChildEnvironment();
     ReplayDataRoot();
-    // The saved progress's key is a slow derivation from a fixed phrase, remembered once made: made
-    // here, every forked replay inherits it instead of spending its own 8 MiB Argon2 pass.
-    try {
-        DerivePrefsKey(DefaultPrefsPassPhrase);
-    } catch (const std::exception&) {
-        // Each replay derives it again and reports the failure there.
-    }
     std::atomic<size_t> next{0};
     int done = 0;
     std::mutex drawing;
