@@ -4,8 +4,6 @@
 // game is stopped as soon as its outcome is known.
 #include "app/Verify.h"
 
-#include "app/CommandLine.h"
-#include "app/Game.h"
 #include "engine/data/Content.h"
 #include "engine/platform/UsableCores.h"
 
@@ -19,7 +17,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -146,34 +143,7 @@ const fs::path& ReplayDataRoot()
     return root;
 }
 
-// The replay's own game, in a child forked from the verifier: the verifier is this very binary
-// with every shared library already loaded and relocated, which is most of what a fresh process
-// spends before its first frame. The verifier has opened no SDL subsystem and started no game
-// state, so the child begins as a newly started game would. Only the forking worker thread exists
-// in the child; glibc's fork hands it malloc and stdio unlocked, and the game needs nothing the
-// other workers could be holding.
-[[noreturn]] void RunForkedGame(std::vector<char*>& argv, int traceOut)
-{
-    dup2(traceOut, STDOUT_FILENO);
-    int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) dup2(null, STDERR_FILENO);
-    // The other replays' pipes stay theirs: a write end kept here would hold off their end of file.
-    close_range(3, ~0U, 0);
-    environ = ChildEnvironment().data();
-    int status = 1;
-    try {
-        CommandLine cl = ParseCommandLine(static_cast<int>(argv.size()) - 1, argv.data());
-        status = cl.exitNow ? cl.exitStatus : RunGame(cl.launch);
-    } catch (...) {
-    }
-    std::cout.flush();
-    std::fflush(nullptr);
-    _exit(status);
-}
-
-// `forked`: run the game in a fork of this process, which must be the game's own binary; otherwise
-// start `self` afresh.
-void Replay(const std::string& self, Job& job, bool forked)
+void Replay(const std::string& self, Job& job)
 {
     if (job.level == 0) {
         job.why = "scene " + std::to_string(job.scene) + " is not in the play order";
@@ -197,22 +167,15 @@ void Replay(const std::string& self, Job& job, bool forked)
         job.why = "could not make a pipe";
         return;
     }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    int spawned = 0;
-    if (forked) {
-        pid = fork();
-        if (pid == 0) RunForkedGame(argv, out[1]);
-        if (pid < 0) spawned = errno;
-    } else {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addclose(&actions, out[1]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), ChildEnvironment().data());
-        posix_spawn_file_actions_destroy(&actions);
-    }
+    int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), ChildEnvironment().data());
+    posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
         close(out[0]);
@@ -294,7 +257,7 @@ bool ReplaySolution(const std::string& self, int scene, int level, const ScreenS
     job.level = level;
     job.shape = &shape;
     job.script = script;
-    Replay(self, job, false);
+    Replay(self, job);
     gameTime = job.gameTime;
     why = job.why;
     return job.passed;
@@ -376,7 +339,7 @@ int RunVerify(const std::string& self, const std::vector<std::string>& scenes, c
     for (unsigned w = 0; w < workers; ++w) {
         pool.emplace_back([&] {
             for (size_t i = next++; i < jobs.size(); i = next++) {
-                if (jobs[i].level >= 0) Replay(self, jobs[i], true);
+                if (jobs[i].level >= 0) Replay(self, jobs[i]);
                 std::lock_guard lock(drawing);
                 DrawProgress(++done, total, &jobs[i]);
             }
