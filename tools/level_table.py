@@ -91,23 +91,28 @@ def tables(lines):
             i += 1
 
 
+def scene_rows(lines, ranges=None):
+    """(scene, {column name: cell}) for every row of the tables in `lines` (or `ranges` of them, in
+    that order) that have a "Scene" column; the props column is named "props" whatever its heading."""
+    for first, end in ranges if ranges is not None else tables(lines):
+        header = [h.lower() for h in cells(lines[first])]
+        if 'scene' not in header:
+            continue
+        names = ['props' if h.startswith('props') or h.startswith('new prop') else h for h in header]
+        for line in lines[first + 2:end]:
+            row = cells(line)
+            m = re.fullmatch(r'(?:Level)?(\d+)', row[header.index('scene')]) if len(row) >= len(header) else None
+            if m:
+                yield int(m.group(1)), dict(zip(names, row))
+
+
 def ideas(lines, whole):
     """scene -> (idea, props): the whole-order table first, then the series tables."""
     found = {}
     ranges = [whole] + [r for r in tables(lines) if r != whole]
-    for first, end in ranges:
-        header = [h.lower() for h in cells(lines[first])]
-        if 'scene' not in header or 'idea' not in header:
-            continue
-        scene_at, idea_at = header.index('scene'), header.index('idea')
-        props_at = next((k for k, h in enumerate(header) if h.startswith('props') or h.startswith('new prop')), None)
-        for line in lines[first + 2:end]:
-            row = cells(line)
-            if len(row) < len(header):
-                continue
-            m = re.fullmatch(r'(?:Level)?(\d+)', row[scene_at])
-            if m and int(m.group(1)) not in found:
-                found[int(m.group(1))] = (row[idea_at], row[props_at] if props_at is not None else '')
+    for scene, row in scene_rows(lines, ranges):
+        if 'idea' in row and scene not in found:
+            found[scene] = (row['idea'], row.get('props', ''))
     return found
 
 

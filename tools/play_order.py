@@ -19,7 +19,7 @@ import math
 import re
 import sys
 
-from level_table import ROOT, cells, fewest_presses, play_order, stored_presses, tables, theme
+from level_table import ROOT, fewest_presses, play_order, scene_rows, stored_presses, theme
 
 FINALE = 81
 TEACHING = list(range(1, 11))
@@ -32,18 +32,9 @@ NOT_PROPS = {'Box', 'Wall', 'Floor', 'RestartArea', 'MoveLeftRight', 'HalloweenC
 
 def level_props():
     """scene -> the props named in backticks in its rows of the README's tables."""
-    lines = (ROOT / 'README.md').read_text().split('\n')
     props = {}
-    for first, end in tables(lines):
-        header = [h.lower() for h in cells(lines[first])]
-        at = next((k for k, h in enumerate(header) if h.startswith('props') or h.startswith('new prop')), None)
-        if 'scene' not in header or at is None:
-            continue
-        for line in lines[first + 2:end]:
-            row = cells(line)
-            m = re.fullmatch(r'(?:Level)?(\d+)', row[header.index('scene')]) if len(row) > at else None
-            if m:
-                props.setdefault(int(m.group(1)), set()).update(re.findall(r'`([A-Z][A-Za-z]+)`', row[at]))
+    for scene, row in scene_rows((ROOT / 'README.md').read_text().split('\n')):
+        props.setdefault(scene, set()).update(re.findall(r'`([A-Z][A-Za-z]+)`', row.get('props', '')))
     return {scene: names - NOT_PROPS for scene, names in props.items()}
 
 

@@ -328,7 +328,6 @@ int RunVerify(const std::string& self, const std::vector<std::string>& scenes, c
 
     auto started = std::chrono::steady_clock::now();
     ChildEnvironment();
-    ReplayDataRoot();
     std::atomic<size_t> next{0};
     int done = 0;
     std::mutex drawing;

@@ -94,6 +94,15 @@ std::vector<SoundRecipe> ReadRecipes(const fs::path& audioDir)
     return recipes;
 }
 
+// The sound groups the recipes fill, each with its clips.
+std::vector<Audio::SoundGroupDef> SoundGroups(const std::vector<SoundRecipe>& recipes, std::vector<std::vector<AudioClip>>& clips)
+{
+    std::vector<Audio::SoundGroupDef> groups;
+    for (size_t i = 0; i < recipes.size(); ++i)
+        groups.push_back({recipes[i].name, recipes[i].bus, recipes[i].volume, std::move(clips[i])});
+    return groups;
+}
+
 struct PreparedAudio {
     std::vector<SoundRecipe> recipes;
     std::vector<std::vector<AudioClip>> clips;
@@ -166,16 +175,10 @@ AudioContentStats LoadAudioContent(const fs::path& audioDir)
 
     PreparedAudio sounds = TakeOrPrepare(audioDir, Audio::SampleRate(), Audio::IsOpen());
     const std::vector<SoundRecipe>& recipes = sounds.recipes;
-    std::vector<std::vector<AudioClip>>& rendered = sounds.clips;
     for (const SoundRecipe& recipe : recipes)
         if (!recipe.bus.empty() && !Audio::HasBus(recipe.bus))
             throw std::runtime_error(Str(Relative(audioDir / "sounds" / (recipe.name + ".json"), audioDir), ": bus: no bus \"", recipe.bus, "\" in ", indexName));
-    for (size_t i = 0; i < recipes.size(); ++i) {
-        Audio::SoundGroupDef group;
-        group.name = recipes[i].name;
-        group.bus = recipes[i].bus;
-        group.volume = recipes[i].volume;
-        group.clips = std::move(rendered[i]);
+    for (Audio::SoundGroupDef& group : SoundGroups(recipes, sounds.clips)) {
         stats.clips += int(group.clips.size());
         ++stats.soundGroups;
         Audio::AddSoundGroup(std::move(group));
@@ -217,10 +220,7 @@ std::future<std::vector<Audio::SoundGroupDef>> BeginSoundSynthesis(const fs::pat
     return std::async(std::launch::async, [audioDir, sampleRate] {
         const std::vector<SoundRecipe> recipes = ReadRecipes(audioDir);
         std::vector<std::vector<AudioClip>> clips = RenderAll(recipes, sampleRate);
-        std::vector<Audio::SoundGroupDef> groups;
-        for (size_t i = 0; i < recipes.size(); ++i)
-            groups.push_back({recipes[i].name, recipes[i].bus, recipes[i].volume, std::move(clips[i])});
-        return groups;
+        return SoundGroups(recipes, clips);
     });
 }
 
